@@ -902,6 +902,8 @@ void CurlWireReply::finishTransfer(CURLcode result)
         return;
     }
     NetworkError error = UnknownNetworkError;
+    // Another attempt would meet the same certificate.
+    m_certificateRefused = result == CURLE_PEER_FAILED_VERIFICATION;
     const QString text = failureText(result, error);
     // What came is only part of something.
     m_body.clear();
@@ -920,6 +922,23 @@ bool CurlWireReply::metLeftover(CURLcode result) const
 }
 
 QString CurlWireReply::failureText(CURLcode result, NetworkError& error) const
+{
+    // By the stage that failed: the proxy, the connection, TLS, the answer.
+    using StageText = QString (CurlWireReply::*)(CURLcode, NetworkError&) const;
+    for (const StageText stage : { &CurlWireReply::proxyFailureText, &CurlWireReply::connectionFailureText,
+                                   &CurlWireReply::tlsFailureText, &CurlWireReply::answerFailureText }) {
+        const QString text = (this->*stage)(result, error);
+        if (!text.isEmpty())
+            return text;
+    }
+    // The library's text is English and its own: it goes to the log
+    // (finishTransfer), the user reads what failed.
+    error = UnknownNetworkError;
+    return tr("Die Übertragung mit %1 ist fehlgeschlagen.").arg(host()) + QLatin1Char(' ')
+        + connectionAdvice();
+}
+
+QString CurlWireReply::proxyFailureText(CURLcode result, NetworkError& error) const
 {
     const QString host = this->host();
     long proxyStatus = 0;
@@ -948,6 +967,70 @@ QString CurlWireReply::failureText(CURLcode result, NetworkError& error) const
                    .arg(curlwire::shownProxy(proxy), host)
             + QLatin1Char(' ') + proxyAdvice();
     }
+    if (result == CURLE_COULDNT_RESOLVE_PROXY) {
+        error = ProxyNotFoundError;
+        if (!proxy.isEmpty())
+            return tr("Der Proxy %1 für %2 wurde nicht gefunden.").arg(curlwire::shownProxy(proxy), host)
+                + QLatin1Char(' ') + proxyAdvice();
+        return tr("Der Proxy für %1 wurde nicht gefunden.").arg(host) + QLatin1Char(' ') + proxyAdvice();
+    }
+    // Through a proxy, a connection that failed was the proxy's.
+    if (result == CURLE_COULDNT_CONNECT && !proxy.isEmpty()) {
+        error = ProxyConnectionRefusedError;
+        return tr("Keine Verbindung zum Proxy %1 möglich (für %2).").arg(curlwire::shownProxy(proxy), host)
+            + QLatin1Char(' ') + proxyAdvice();
+    }
+    return QString();
+}
+
+QString CurlWireReply::connectionFailureText(CURLcode result, NetworkError& error) const
+{
+    switch (result) {
+    case CURLE_COULDNT_RESOLVE_HOST:
+        error = HostNotFoundError;
+        return tr("Der Server %1 wurde nicht gefunden.").arg(host()) + QLatin1Char(' ') + addressAdvice();
+    case CURLE_COULDNT_CONNECT:
+        error = ConnectionRefusedError;
+        return tr("Keine Verbindung zu %1 möglich.").arg(host()) + QLatin1Char(' ') + connectionAdvice();
+    case CURLE_OPERATION_TIMEDOUT:
+        error = TimeoutError;
+        return tr("%1 antwortet nicht rechtzeitig.").arg(host()) + QLatin1Char(' ') + laterAdvice();
+    default:
+        return QString();
+    }
+}
+
+QString CurlWireReply::tlsFailureText(CURLcode result, NetworkError& error) const
+{
+    switch (result) {
+    case CURLE_PEER_FAILED_VERIFICATION:
+        // The library's own words (which check failed) are in the log.
+        error = SslHandshakeFailedError;
+        return tr("Die sichere Verbindung zu %1 kam nicht zustande: sein Zertifikat ist nicht "
+                  "vertrauenswürdig oder gehört nicht zu dieser Adresse. Die Anfrage wurde nicht "
+                  "gesendet.")
+                   .arg(host())
+            + QLatin1Char(' ') + certificateAdvice();
+    case CURLE_SSL_CONNECT_ERROR:
+    case CURLE_SSL_CERTPROBLEM:
+    case CURLE_SSL_CIPHER:
+    case CURLE_SSL_CACERT_BADFILE:
+    case CURLE_SSL_ISSUER_ERROR:
+    case CURLE_SSL_PINNEDPUBKEYNOTMATCH:
+    case CURLE_SSL_INVALIDCERTSTATUS:
+        error = SslHandshakeFailedError;
+        return tr("Die sichere Verbindung (TLS) zu %1 kam nicht zustande; die Anfrage wurde nicht "
+                  "gesendet.")
+                   .arg(host())
+            + QLatin1Char(' ') + tlsAdvice();
+    default:
+        return QString();
+    }
+}
+
+QString CurlWireReply::answerFailureText(CURLcode result, NetworkError& error) const
+{
+    const QString host = this->host();
     switch (result) {
     case CURLE_WRITE_ERROR:
         error = ProtocolFailure;
@@ -982,56 +1065,9 @@ QString CurlWireReply::failureText(CURLcode result, NetworkError& error) const
         // was no HTTP status line (the library calls it HTTP/0.9).
         error = ProtocolFailure;
         return tr("Die Antwort von %1 ist keine HTTP-Antwort; sie wurde verworfen.").arg(host);
-    case CURLE_COULDNT_RESOLVE_HOST:
-        error = HostNotFoundError;
-        return tr("Der Server %1 wurde nicht gefunden. Bitte die Internetverbindung und die Adresse "
-                  "prüfen.")
-            .arg(host);
-    case CURLE_COULDNT_RESOLVE_PROXY:
-        error = ProxyNotFoundError;
-        if (!proxy.isEmpty())
-            return tr("Der Proxy %1 für %2 wurde nicht gefunden.").arg(curlwire::shownProxy(proxy), host)
-                + QLatin1Char(' ') + proxyAdvice();
-        return tr("Der Proxy für %1 wurde nicht gefunden.").arg(host) + QLatin1Char(' ') + proxyAdvice();
-    case CURLE_COULDNT_CONNECT:
-        // Through a proxy, the connection that failed was the proxy's.
-        if (!proxy.isEmpty()) {
-            error = ProxyConnectionRefusedError;
-            return tr("Keine Verbindung zum Proxy %1 möglich (für %2).").arg(curlwire::shownProxy(proxy), host)
-                + QLatin1Char(' ') + proxyAdvice();
-        }
-        error = ConnectionRefusedError;
-        return tr("Keine Verbindung zu %1 möglich.").arg(host) + QLatin1Char(' ') + connectionAdvice();
-    case CURLE_OPERATION_TIMEDOUT:
-        error = TimeoutError;
-        return tr("%1 antwortet nicht rechtzeitig.").arg(host);
-    case CURLE_PEER_FAILED_VERIFICATION:
-        // The library's own words (which check failed) are in the log.
-        error = SslHandshakeFailedError;
-        return tr("Die sichere Verbindung zu %1 kam nicht zustande: sein Zertifikat ist nicht "
-                  "vertrauenswürdig oder gehört nicht zu dieser Adresse. Die Anfrage wurde nicht "
-                  "gesendet.")
-            .arg(host);
-    case CURLE_SSL_CONNECT_ERROR:
-    case CURLE_SSL_CERTPROBLEM:
-    case CURLE_SSL_CIPHER:
-    case CURLE_SSL_CACERT_BADFILE:
-    case CURLE_SSL_ISSUER_ERROR:
-    case CURLE_SSL_PINNEDPUBKEYNOTMATCH:
-    case CURLE_SSL_INVALIDCERTSTATUS:
-        error = SslHandshakeFailedError;
-        return tr("Die sichere Verbindung (TLS) zu %1 kam nicht zustande; die Anfrage wurde nicht "
-                  "gesendet.")
-                   .arg(host)
-            + QLatin1Char(' ') + tlsAdvice();
     default:
-        break;
+        return QString();
     }
-    // The library's text is English and its own: it goes to the log
-    // (finishTransfer), the user reads what failed.
-    error = UnknownNetworkError;
-    return tr("Die Übertragung mit %1 ist fehlgeschlagen.").arg(host) + QLatin1Char(' ')
-        + connectionAdvice();
 }
 
 QString CurlWireReply::proxySilenceText(int seconds) const
@@ -1072,8 +1108,22 @@ QString CurlWireReply::proxySilenceText(int seconds) const
 
 QString CurlWireReply::connectionSilenceText(int seconds) const
 {
-    if (!m_easy || isFinished() || !curlwire::proxyFor(url()).isEmpty() || requestOnItsWay())
+    if (!m_easy || isFinished() || requestOnItsWay())
         return QString();
+    const QUrl proxy = curlwire::proxyFor(url());
+    if (!proxy.isEmpty()) {
+        // Inside a standing tunnel only the server's handshake is left
+        // before the request; the proxy's own waits are its text's.
+        if (!curlwire::isTls(url()) || !tunnelStood())
+            return QString();
+        return tr("Die sichere Verbindung (TLS) zu %1 kam in %2 Sekunden nicht zustande: der Proxy "
+                  "%3 hat den Tunnel geöffnet, der Server den Schlüsselaustausch aber nicht beendet; "
+                  "die Anfrage wurde nicht gesendet.")
+                   .arg(hostAndPort())
+                   .arg(seconds)
+                   .arg(curlwire::shownProxy(proxy))
+            + QLatin1Char(' ') + tlsAdvice();
+    }
     curl_off_t lookedUp = 0;
     curl_off_t connected = 0;
     curl_easy_getinfo(m_easy, CURLINFO_NAMELOOKUP_TIME_T, &lookedUp);
@@ -1112,6 +1162,23 @@ QString CurlWireReply::tlsAdvice()
 {
     return tr("Bitte später noch einmal versuchen; bleibt der Fehler, bitte den Verwalter des Netzes "
               "fragen (eine Firewall oder ein Virenscanner kann die sichere Verbindung stören).");
+}
+
+QString CurlWireReply::addressAdvice()
+{
+    return tr("Bitte die Internetverbindung und die Adresse prüfen.");
+}
+
+QString CurlWireReply::laterAdvice()
+{
+    return tr("Bitte später noch einmal versuchen.");
+}
+
+QString CurlWireReply::certificateAdvice()
+{
+    return tr("Bitte prüfen, ob Datum und Uhrzeit dieses Rechners stimmen; bleibt der Fehler, bitte "
+              "den Verwalter des Netzes fragen (ein Proxy oder Virenscanner, der sichere Verbindungen "
+              "prüft, kann ein eigenes Zertifikat vorlegen).");
 }
 
 QString CurlWireReply::proxyAdvice()

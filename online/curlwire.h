@@ -134,13 +134,20 @@ public:
     // its connection, or its answer); empty without a proxy.
     QString proxySilenceText(int seconds) const;
     // What the transfer in flight waits for after seconds of silence while
-    // its request has not gone out and no proxy is in its way: the
-    // server's name, its connection or the TLS handshake, each named;
-    // empty once the request is on its way (the server's silence) or
-    // with a proxy (see proxySilenceText).
+    // its request has not gone out: the server's name, its connection or
+    // the TLS handshake, each named; through a proxy only the TLS
+    // handshake inside its standing tunnel (the proxy's own waits are
+    // proxySilenceText's); empty once the request is on its way (the
+    // server's silence).
     QString connectionSilenceText(int seconds) const;
     // What a user can do about a proxy in the way.
     static QString proxyAdvice();
+    // The same when the server's name was not found.
+    static QString addressAdvice();
+    // What a user can do when the server kept silent.
+    static QString laterAdvice();
+    // The same when the server's certificate is not trusted.
+    static QString certificateAdvice();
     // What a user can do when the server could not be reached.
     static QString connectionAdvice();
     // The same when the TLS handshake did not come about.
@@ -158,6 +165,8 @@ public:
     bool mayHaveReachedServer() const;
     // The server's whole answer came, whatever its status.
     bool answeredWhole() const { return m_answeredWhole; }
+    // The server's certificate was not trusted.
+    bool certificateRefused() const { return m_certificateRefused; }
 
 protected:
     qint64 readData(char* data, qint64 maxSize) override;
@@ -209,6 +218,12 @@ private:
     // answer: its start was no answer, and no new connection was made.
     bool metLeftover(CURLcode result) const;
     QString failureText(CURLcode result, NetworkError& error) const;
+    // The parts of failureText by the stage that failed; empty where the
+    // failure is not of that stage.
+    QString proxyFailureText(CURLcode result, NetworkError& error) const;
+    QString connectionFailureText(CURLcode result, NetworkError& error) const;
+    QString tlsFailureText(CURLcode result, NetworkError& error) const;
+    QString answerFailureText(CURLcode result, NetworkError& error) const;
     // A connection that ended, or a body cut or broken in its framing.
     QString cutFailureText(CURLcode result, NetworkError& error) const;
     // A failed HTTP/2 stream, by what went wrong.
@@ -232,6 +247,7 @@ private:
     bool m_stoppedAtProxy = false;   // as it stood when the library let it go
     bool m_reachedServer = false;    // the same
     bool m_answeredWhole = false;
+    bool m_certificateRefused = false;
     // The answer the library reads now; a later one (after a redirect or a
     // challenge) starts afresh.
     int m_status = 0;

@@ -35,29 +35,60 @@ QString noAnswerText()
         .arg(CycleballEU::displayName);
 }
 
+// What to do about an upload that did not arrive: the reason's own
+// advice, turned into the one resend it comes to.
+QString resendAdvice(HttpEngine::Advice advice)
+{
+    switch (advice) {
+    case HttpEngine::Advice::Later:
+        return CycleballEU::tr("Bitte das Ergebnis später erneut senden.");
+    case HttpEngine::Advice::Connection:
+        return CycleballEU::tr("Bitte die Internetverbindung prüfen und das Ergebnis dann erneut senden.");
+    case HttpEngine::Advice::Address:
+        return CycleballEU::tr("Bitte die Internetverbindung und die Adresse prüfen und das Ergebnis dann "
+                               "erneut senden.");
+    case HttpEngine::Advice::Tls:
+        return CycleballEU::tr("Bitte das Ergebnis später erneut senden; bleibt der Fehler, bitte den "
+                               "Verwalter des Netzes fragen (eine Firewall oder ein Virenscanner kann "
+                               "die sichere Verbindung stören).");
+    case HttpEngine::Advice::Certificate:
+        return CycleballEU::tr("Bitte prüfen, ob Datum und Uhrzeit dieses Rechners stimmen, und das "
+                               "Ergebnis dann erneut senden; bleibt der Fehler, bitte den Verwalter des "
+                               "Netzes fragen (ein Proxy oder Virenscanner, der sichere Verbindungen "
+                               "prüft, kann ein eigenes Zertifikat vorlegen).");
+    case HttpEngine::Advice::Proxy:
+        return CycleballEU::tr("Bitte die Proxy-Einstellungen (http_proxy, https_proxy) prüfen oder den "
+                               "Verwalter des Netzes fragen und das Ergebnis dann erneut senden.");
+    case HttpEngine::Advice::None:
+        break;
+    }
+    return CycleballEU::tr("Bitte erneut senden.");
+}
+
 // An upload whose request never went out - no connection, no TLS
 // handshake, a proxy that stopped every attempt, or still waiting its
 // turn: the service got nothing, and a resend is what it needs. The
-// reason names the part that failed.
+// reason names the part that failed; one advice closes the text.
 QString notSentText(const QString& reason)
 {
     if (reason.isEmpty())
         return CycleballEU::tr("Das Ergebnis ist nicht beim Dienst angekommen: die Anfrage wurde nicht "
                                "gesendet. Bitte erneut senden.");
-    return CycleballEU::tr("Das Ergebnis ist nicht beim Dienst angekommen. %1 Bitte erneut senden.")
-        .arg(reason);
+    return CycleballEU::tr("Das Ergebnis ist nicht beim Dienst angekommen. %1 %2")
+        .arg(HttpEngine::withoutAdvice(reason), resendAdvice(HttpEngine::adviceOf(reason)));
 }
 
 // An upload of which an attempt sent its request into a standing
 // connection without its answer coming back, however the last attempt
 // ended: the service may have taken it. Where to look comes first; a
-// resend would set the same result once more. That attempt got past any
-// proxy, so the proxy's settings are not what to check.
+// resend would set the same result once more, so the reason's own advice
+// (to try again, or to check the proxy's settings, which let that attempt
+// through) is not what to do.
 QString mayHaveArrivedText(const QString& reason)
 {
     const QString why = reason.isEmpty()
         ? CycleballEU::tr("Der Dienst hat nicht rechtzeitig geantwortet.")
-        : HttpEngine::withoutProxyAdvice(reason);
+        : HttpEngine::withoutAdvice(reason);
     return CycleballEU::tr("Das Ergebnis ist vielleicht beim Dienst angekommen: die Anfrage hat "
                            "ihn erreicht, seine Antwort kam aber nicht zurück. %1 Bitte auf der "
                            "Ergebnisseite von %2 nachsehen und nur erneut senden, wenn es dort "

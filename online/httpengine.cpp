@@ -350,7 +350,7 @@ void HttpEngine::enqueue(const HttpRequest& request)
     m_queue.append(request);
     m_queue.last().queuedAtMs = clock().nowMs();
     if (wasEmpty) {
-        m_retryCount = 0;
+        m_head = HeadState();
         sendFromQueue();
         return;
     }
@@ -440,11 +440,9 @@ void HttpEngine::removeHead()
 {
     if (!m_queue.isEmpty())
         m_queue.removeFirst();
-    m_retryCount = 0;
+    // What the engine knew of the request ends with it.
+    m_head = HeadState();
     m_yieldTimer.stop();
-    m_lastReason.clear();
-    m_lastHeldAtProxy = false;
-    m_headDropped = false;
 }
 
 void HttpEngine::scheduleSend(int delayMs)
@@ -470,6 +468,7 @@ void HttpEngine::sendFromQueue()
         auto* reply = new ErrorReply(managerOperation(skipped.operation), skipped.request,
                                      QNetworkReply::OperationCanceledError, reason);
         reply->setProperty("FILENAME", skipped.saveAs);
+        reply->setProperty(notSentProperty, true);
         deliver(skipped, reply);
         reply->deleteLater();
         if (m_quit)
@@ -487,6 +486,7 @@ void HttpEngine::sendFromQueue()
         auto* reply = new ErrorReply(managerOperation(head.operation), head.request,
                                      QNetworkReply::OperationCanceledError, fileProblem);
         reply->setProperty("FILENAME", head.saveAs);
+        reply->setProperty(notSentProperty, true);
         // The receiver may have gone, or the engine shut down, while the
         // notice was shown.
         if (m_quit) {
@@ -539,14 +539,10 @@ void HttpEngine::sendFromQueue()
     EngineClock& now = clock();
     m_attemptStartMs = now.nowMs();
     m_timer.start(now, s_timing.timeoutMs);
-    if (m_retryCount == 0) {
-        m_requestStartMs = now.nowMs();
-        m_pastProxy = false;
-        m_answerLost = false;
-        m_requestOut = false;
-    }
+    if (m_head.retryCount == 0)
+        m_head.requestStartMs = now.nowMs();
     const int total = head.saveAs.isEmpty() ? s_timing.totalMs : s_timing.downloadTotalMs;
-    m_totalTimer.start(now, int(qMax<qint64>(0, total - (now.nowMs() - m_requestStartMs))));
+    m_totalTimer.start(now, int(qMax<qint64>(0, total - (now.nowMs() - m_head.requestStartMs))));
     watchWaiting();
 }
 
@@ -717,8 +713,9 @@ QString HttpEngine::totalTimeText() const
     const QString host = m_queue.isEmpty() ? QString() : m_queue.first().request.url().host();
     return tr("%1 hat nicht innerhalb von %2 Sekunden vollständig geantwortet; die Anfrage "
               "wurde abgebrochen.")
-        .arg(host)
-        .arg(seconds);
+               .arg(host)
+               .arg(seconds)
+        + QLatin1Char(' ') + CurlWireReply::laterAdvice();
 }
 
 QString HttpEngine::hostOfCurrent() const
@@ -795,7 +792,8 @@ void HttpEngine::timeout()
         if (m_silence.isEmpty())
             m_silence = tr("%1 hat %2 Sekunden lang nichts gesendet; die Anfrage wurde abgebrochen.")
                             .arg(m_currentReply->url().host())
-                            .arg(seconds);
+                            .arg(seconds)
+                + QLatin1Char(' ') + CurlWireReply::laterAdvice();
     }
     m_currentReply->abort();
 }
@@ -815,17 +813,17 @@ void HttpEngine::httpResponse(QNetworkReply* finishedReply)
     // retry stopped at the proxy does not undo an earlier attempt that the
     // server may have taken.
     if (!end.heldAtProxy)
-        m_pastProxy = true;
+        m_head.pastProxy = true;
     if (end.error != QNetworkReply::NoError && end.answerLost)
-        m_answerLost = true;
+        m_head.answerLost = true;
     if (end.requestOut)
-        m_requestOut = true;
-    end.heldAtProxy = end.heldAtProxy && !m_pastProxy;
-    end.answerLost = m_answerLost;
-    end.requestOut = m_requestOut;
+        m_head.requestOut = true;
+    end.heldAtProxy = end.heldAtProxy && !m_head.pastProxy;
+    end.answerLost = m_head.answerLost;
+    end.requestOut = m_head.requestOut;
     if (end.error != QNetworkReply::NoError && retryLater(end)) {
-        m_lastReason = attemptReason(reply, end);
-        m_lastHeldAtProxy = end.heldAtProxy;
+        m_head.lastReason = attemptReason(reply, end);
+        m_head.lastHeldAtProxy = end.heldAtProxy;
         reply->deleteLater();
         return;
     }
@@ -834,7 +832,7 @@ void HttpEngine::httpResponse(QNetworkReply* finishedReply)
     if (m_quit)
         return;
     // Nobody waited for a request given up: the next one goes at once.
-    const bool dropped = m_headDropped;
+    const bool dropped = m_head.dropped;
     removeHead();
     m_active = false;
     scheduleSend(dropped ? 0
@@ -850,7 +848,8 @@ HttpEngine::AttemptEnd HttpEngine::endAttempt(QNetworkReply* reply)
     end.error = reply->error();
     end.wireError = end.error;
     end.name = reply->property("FILENAME").toString();
-    if (const auto* wire = qobject_cast<const CurlWireReply*>(reply)) {
+    const auto* wire = qobject_cast<const CurlWireReply*>(reply);
+    if (wire) {
         end.heldAtProxy = wire->neverReachedServer();
         end.requestOut = wire->mayHaveReachedServer();
         // An answer the engine threw away (too large, too slow) came back
@@ -865,7 +864,6 @@ HttpEngine::AttemptEnd HttpEngine::endAttempt(QNetworkReply* reply)
         takeAnswer(reply);
     end.cutShort = compressionCutShort(reply, end.error);
     // Nor did one whose compressed stream never ended.
-    const auto* wire = qobject_cast<const CurlWireReply*>(reply);
     if (!end.cutShort.isEmpty() && wire)
         end.answerLost = wire->mayHaveReachedServer();
     if (!end.name.isEmpty())
@@ -881,18 +879,19 @@ HttpEngine::AttemptEnd HttpEngine::endAttempt(QNetworkReply* reply)
     m_silence.clear();
     m_proxySilent = false;
     m_answer.clear();
-    // A redirect not followed points the same way next time.
+    // A redirect not followed points the same way next time, and a
+    // certificate not trusted is the same certificate.
     if (end.error == QNetworkReply::TooManyRedirectsError
         || end.error == QNetworkReply::InsecureRedirectError
-        || end.error == QNetworkReply::ProtocolUnknownError)
-        m_retryCount = maxAttempts;
+        || end.error == QNetworkReply::ProtocolUnknownError || (wire && wire->certificateRefused()))
+        m_head.retryCount = maxAttempts;
     // The decoder stays until the next attempt: an abort from within its
     // sink ends up here while it still runs.
     if (!finalFailure.isEmpty()) {
         // Too large or too slow: another attempt would be the same.
         end.error = QNetworkReply::OperationCanceledError;
         end.problem = finalFailure;
-        m_retryCount = maxAttempts;
+        m_head.retryCount = maxAttempts;
     }
     return end;
 }
@@ -938,22 +937,22 @@ void HttpEngine::finishDownload(const QNetworkReply* reply, AttemptEnd& end)
 
 bool HttpEngine::retryLater(AttemptEnd& end)
 {
-    ++m_retryCount;
-    if (m_retryCount < maxAttempts) {
+    ++m_head.retryCount;
+    if (m_head.retryCount < maxAttempts) {
         // The total time counts from the first attempt: no attempt is
         // started that could not run before it is over.
         // Nor one that a waiting request would have to cut short.
         const int total = end.name.isEmpty() ? s_timing.totalMs : s_timing.downloadTotalMs;
         const qint64 nextMs = clock().nowMs() + s_timing.retryDelayMs;
         const qint64 yieldAtMs = yieldDeadlineMs();
-        if (nextMs - m_requestStartMs < total && !(yieldAtMs >= 0 && nextMs >= yieldAtMs)) {
+        if (nextMs - m_head.requestStartMs < total && !(yieldAtMs >= 0 && nextMs >= yieldAtMs)) {
             m_active = false;
             scheduleSend(s_timing.retryDelayMs);
             return true;
         }
-        end.problem = nextMs - m_requestStartMs < total ? yieldText() : totalTimeText();
+        end.problem = nextMs - m_head.requestStartMs < total ? yieldText() : totalTimeText();
         // A proxy that kept silent is named, which the time left does not.
-        if (nextMs - m_requestStartMs >= total && end.proxySilent
+        if (nextMs - m_head.requestStartMs >= total && end.proxySilent
             && end.wireError == QNetworkReply::OperationCanceledError)
             end.problem = end.silence;
         end.error = QNetworkReply::OperationCanceledError;
@@ -1029,18 +1028,16 @@ void HttpEngine::dropRequestsOf(const QObject* receiver)
             // In flight: finished, but neither answered nor tried again.
             qDebug() << "resetting receiver for current request ...";
             m_queue[0].receiver = nullptr;
-            m_retryCount = maxAttempts;
-            m_headDropped = true;
+            m_head.retryCount = maxAttempts;
+            m_head.dropped = true;
             abortInFlight = true;
         } else {
             qDebug() << "removing request (" << i << ") ...";
             m_queue.removeAt(i);
             if (i == 0) {
                 // Between its attempts: the pause before the next one is
-                // nobody's any more.
-                m_retryCount = 0;
-                m_lastReason.clear();
-                m_lastHeldAtProxy = false;
+                // nobody's any more, nor what its attempts came to.
+                m_head = HeadState();
                 if (!m_active && !m_queue.isEmpty())
                     scheduleSend(0);
             }
@@ -1066,17 +1063,22 @@ HttpEngine::Pending HttpEngine::pendingOf(const QObject* receiver) const
     if (queued != m_queue.cbegin()) {
         // Still behind others: it has not been sent at all.
         pending.notSent = true;
-        pending.reason = tr("Die Anfrage an %1 wurde nicht gesendet: andere Anfragen waren noch vor ihr "
-                            "an der Reihe.")
-                             .arg(queued->request.url().host());
+        pending.reason = waitingText(*queued);
         return pending;
     }
-    pending.mayHaveArrived = m_answerLost;
+    if (!m_currentReply && m_head.retryCount == 0) {
+        // At the head, before its first attempt (the pause after the
+        // request ahead of it): nothing of it has gone anywhere.
+        pending.notSent = true;
+        pending.reason = waitingText(*queued);
+        return pending;
+    }
+    pending.mayHaveArrived = m_head.answerLost;
     if (!m_currentReply) {
-        // Between attempts (or before the first): the last one said why.
-        pending.reason = m_lastReason;
-        pending.heldAtProxy = m_lastHeldAtProxy && !m_pastProxy;
-        pending.notSent = !m_requestOut;
+        // Between attempts: the last one said why.
+        pending.reason = m_head.lastReason;
+        pending.heldAtProxy = m_head.lastHeldAtProxy && !m_head.pastProxy;
+        pending.notSent = !m_head.requestOut;
         return pending;
     }
     const auto* wire = qobject_cast<const CurlWireReply*>(m_currentReply);
@@ -1085,22 +1087,55 @@ HttpEngine::Pending HttpEngine::pendingOf(const QObject* receiver) const
     // The attempt in flight whose request is on its way may have reached
     // the server; its answer is what is missing.
     const bool out = wire->mayHaveReachedServer();
-    pending.mayHaveArrived = m_answerLost || out;
-    pending.notSent = !m_requestOut && !out;
+    pending.mayHaveArrived = m_head.answerLost || out;
+    pending.notSent = !m_head.requestOut && !out;
     const qint64 waited = clock().nowMs() - m_attemptStartMs;
     const int seconds = int(qMax<qint64>(1, (waited + 500) / 1000));
     pending.reason = wire->proxySilenceText(seconds);
-    pending.heldAtProxy = !pending.reason.isEmpty() && wire->neverReachedServer() && !m_pastProxy;
+    pending.heldAtProxy = !pending.reason.isEmpty() && wire->neverReachedServer() && !m_head.pastProxy;
     if (pending.reason.isEmpty())
         pending.reason = wire->connectionSilenceText(seconds);
     return pending;
 }
 
-QString HttpEngine::withoutProxyAdvice(const QString& reason)
+QString HttpEngine::waitingText(const HttpRequest& request)
 {
-    QString text = reason;
-    text.remove(QLatin1Char(' ') + CurlWireReply::proxyAdvice());
-    return text;
+    return tr("Die Anfrage an %1 wurde nicht gesendet: andere Anfragen waren noch vor ihr an der Reihe.")
+        .arg(request.request.url().host());
+}
+
+namespace {
+
+// Each advice with its text, as the wire words it.
+QList<QPair<HttpEngine::Advice, QString>> advices()
+{
+    return { { HttpEngine::Advice::Later, CurlWireReply::laterAdvice() },
+             { HttpEngine::Advice::Connection, CurlWireReply::connectionAdvice() },
+             { HttpEngine::Advice::Address, CurlWireReply::addressAdvice() },
+             { HttpEngine::Advice::Tls, CurlWireReply::tlsAdvice() },
+             { HttpEngine::Advice::Certificate, CurlWireReply::certificateAdvice() },
+             { HttpEngine::Advice::Proxy, CurlWireReply::proxyAdvice() } };
+}
+
+} // namespace
+
+HttpEngine::Advice HttpEngine::adviceOf(const QString& reason)
+{
+    for (const auto& advice : advices()) {
+        if (reason.endsWith(QLatin1Char(' ') + advice.second))
+            return advice.first;
+    }
+    return Advice::None;
+}
+
+QString HttpEngine::withoutAdvice(const QString& reason)
+{
+    for (const auto& advice : advices()) {
+        const QString closing = QLatin1Char(' ') + advice.second;
+        if (reason.endsWith(closing))
+            return reason.left(reason.size() - closing.size());
+    }
+    return reason;
 }
 
 QString HttpEngine::attemptReason(const QNetworkReply* reply, const AttemptEnd& end) const

@@ -2,9 +2,11 @@
 // The program's one way onto the network. Requests of all callers wait in
 // one queue and go out strictly one after another; an attempt fails after a
 // time without any progress, and a failed request is tried again, three
-// attempts in all. The answer is handed to the requesting object by calling
-// one of its slots by name with the reply; the engine deletes the reply
-// after the slot returns (deleteLater), so the slot must not keep it.
+// attempts in all - not where the next attempt would meet the same (a
+// server's certificate not trusted, a redirect not followed). The answer
+// is handed to the requesting object by calling one of its slots by name
+// with the reply; the engine deletes the reply after the slot returns
+// (deleteLater), so the slot must not keep it.
 //
 // Outside answers are bounded: an answer kept in memory may hold at most
 // Limits::memoryBytes, a download at most Limits::fileBytes, counted as the
@@ -209,12 +211,14 @@ public:
     // the proxy named where it is the proxy that keeps silent, the server's
     // name, connection or TLS handshake that does not come about, the
     // failure of the last attempt while the next one waits, or the
-    // requests still ahead of it in the queue - whether every attempt so
-    // far stopped at the proxy, whether no attempt sent the request at all
-    // (both: its server got nothing), and whether an attempt may have
-    // reached the server without its answer coming back (the one in
-    // flight too, once its request is on its way). The reason is empty
-    // while the server itself is waited for.
+    // requests ahead of it (still queued, or at the head before its first
+    // attempt) - whether every attempt so far stopped at the proxy,
+    // whether no attempt sent the request at all (both: its server got
+    // nothing), and whether an attempt may have reached the server without
+    // its answer coming back (the one in flight too, once its request is
+    // on its way). It speaks of that request alone: nothing of a request
+    // before it counts. The reason is empty while the server itself is
+    // waited for.
     struct Pending
     {
         QString reason;
@@ -223,10 +227,15 @@ public:
         bool notSent = false;
     };
     Pending pendingOf(const QObject* receiver) const;
-    // A reason without the advice to check the proxy settings: for a
-    // request the proxy let through on an earlier attempt, whose settings
-    // are not what failed.
-    static QString withoutProxyAdvice(const QString& reason);
+    // What a failure's reason ends with to tell the user what to do, if
+    // anything: try again later, check the internet connection (and the
+    // server's address), the TLS handshake's, the untrusted certificate's,
+    // or the proxy settings'.
+    enum class Advice { None, Later, Connection, Address, Tls, Certificate, Proxy };
+    static Advice adviceOf(const QString& reason);
+    // The reason without that advice: for a caller that closes with its
+    // own (a resend, or where to look first).
+    static QString withoutAdvice(const QString& reason);
     // Set (true) on a delivered failure whose every attempt stopped at a
     // proxy: its server got nothing of it.
     static const char* const heldAtProxyProperty;
@@ -285,6 +294,8 @@ private:
     void watchWaiting();
     void yieldTimeout();
     QString yieldText() const;
+    // Why a request not sent yet waits: the requests ahead of it.
+    static QString waitingText(const HttpRequest& request);
     void submit(HttpRequest& request, const char* operation);
     bool checkReceiver(HttpRequest& request);
     bool checkTargetFile(const QString& name, QString& reason);
@@ -344,16 +355,36 @@ private:
     bool openPart(const QString& fileName);
     void partFailed();
 
+    // What the engine knows of the request at the head of the queue, over
+    // its attempts so far. It is the head's alone: it starts afresh with
+    // every new head and ends with the head.
+    struct HeadState
+    {
+        int retryCount = 0;           // failed attempts so far
+        qint64 requestStartMs = 0;    // the first attempt began, on clock()
+        // Between attempts: why the last one failed.
+        QString lastReason;
+        bool lastHeldAtProxy = false;
+        // One attempt got past the proxy (or had none in its way), and one
+        // may have reached its server and lost its answer.
+        bool pastProxy = false;
+        bool answerLost = false;
+        // An attempt sent the request (its connection, tunnel and TLS
+        // stood).
+        bool requestOut = false;
+        // Its receiver gave it up: nobody waits, the next goes at once.
+        bool dropped = false;
+    };
+
     QList<HttpRequest> m_queue;
     QNetworkAccessManager* m_manager = nullptr;
     QNetworkReply* m_currentReply = nullptr;
-    int m_retryCount = 0;
+    HeadState m_head;
     ClockTimer m_timer;           // silence of the attempt in flight
     ClockTimer m_totalTimer;      // the whole request, all its attempts together
     ClockTimer m_stallTimer;      // samples the attempt's progress for the stall watch
     ClockTimer m_sendTimer;       // the pause before the next request or attempt
     ClockTimer m_yieldTimer;      // the download in flight must give way
-    qint64 m_requestStartMs = 0;  // the first attempt of the head began, on clock()
     StallWatch m_stallWatch;
     qint64 m_received = 0;        // bytes of the body taken so far, as they came
     std::unique_ptr<QFile> m_part;  // the open ".part" file of the download in flight
@@ -368,19 +399,6 @@ private:
     QString m_silence;            // the attempt in flight was ended for its silence
     bool m_proxySilent = false;   // and the silence was the proxy's
     qint64 m_attemptStartMs = 0;  // the attempt in flight began, on clock()
-    // Between attempts of the head: why the last one failed.
-    QString m_lastReason;
-    bool m_lastHeldAtProxy = false;
-    // Over all attempts of the head so far: one got past the proxy (or had
-    // none in its way), and one may have reached its server and lost its
-    // answer.
-    bool m_pastProxy = false;
-    bool m_answerLost = false;
-    // An attempt so far sent the request (its connection, tunnel and TLS
-    // stood).
-    bool m_requestOut = false;
-    // The head's receiver gave it up: nobody waits, the next goes at once.
-    bool m_headDropped = false;
     bool m_active = false;
     bool m_quit = false;
 };

@@ -4,9 +4,12 @@
 #include "logcapture.h"
 #include "loopbackhttpserver.h"
 #include "loopbackproxy.h"
+#include "testpaths.h"
 
 #include "online/cycleballeu.h"
 #include "online/httpengine.h"
+
+#include <QTranslator>
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -169,6 +172,10 @@ private slots:
     void uploadPastTheProxyMayHaveArrived();
     void uploadThatNeverWentOutDidNotArrive_data();
     void uploadThatNeverWentOutDidNotArrive();
+    void waitedUploadBehindAnotherIsNotSent_data();
+    void waitedUploadBehindAnotherIsNotSent();
+    void everyFailureSaysWhatToDo_data();
+    void everyFailureSaysWhatToDo();
     void cancelEndsTheRequest();
 
     void timeoutIsNeverSuccess();
@@ -1142,8 +1149,10 @@ void TestCycleballClient::uploadThatNeverWentOutDidNotArrive()
         || (service == QLatin1String("mute") && givesUp && accepted == 0
             && text.contains(QStringLiteral("Keine Verbindung zu 127.0.0.1")));
     QVERIFY2(text.startsWith(QStringLiteral("Das Ergebnis ist nicht beim Dienst angekommen.")) && named
-                 && text.endsWith(QStringLiteral("Bitte erneut senden.")),
+                 && text.contains(QStringLiteral("erneut senden")),
              qPrintable(text));
+    // One advice closes it: the resend, as the failure calls for it.
+    QVERIFY2(text.count(QStringLiteral("Bitte ")) == 1, qPrintable(text));
     QVERIFY2(!text.contains(QStringLiteral("vielleicht")), qPrintable(text));
     QVERIFY(!upload.mayHaveArrived);
     // The user's words: what to do, and no library text.
@@ -1317,6 +1326,161 @@ void TestCycleballClient::scheduleRowsFromMatchdays()
     QVERIFY(!client->scheduleFromMatchdays(rows));
     QVERIFY(rows.isEmpty());
     QCOMPARE(client->errorText(), QStringLiteral("unable to resolve team"));
+}
+
+void TestCycleballClient::waitedUploadBehindAnotherIsNotSent_data()
+{
+    QTest::addColumn<LoopbackAnswer>("ahead");  // the service's answer to the silent upload ahead
+
+    LoopbackAnswer redirect = LoopbackAnswer::rawBytes(
+        "HTTP/1.1 302 Found\r\nLocation: /elsewhere\r\nContent-Length: 0\r\n\r\n");
+    redirect.delayMs = 300;
+    LoopbackAnswer taken = LoopbackAnswer::ok("{}", "application/json");
+    taken.delayMs = 300;
+    QTest::newRow("behind an upload answered with a redirect") << redirect;
+    QTest::newRow("behind an upload that was taken") << taken;
+}
+
+// A waited upload queued behind a silent one, whose wait ends after that
+// one was answered and before its own first attempt (the engine's pause
+// after an answer), was not sent: the user is told so, whatever the
+// upload ahead of it came to.
+void TestCycleballClient::waitedUploadBehindAnotherIsNotSent()
+{
+    QFETCH(LoopbackAnswer, ahead);
+
+    const QString pathAhead = QStringLiteral("/api/leagues/bl-1/matchdays/1/games/3");
+    const QString path = QStringLiteral("/api/leagues/bl-1/matchdays/1/games/4");
+    m_server->setAnswer(pathAhead, ahead);
+    m_server->setAnswer(path, LoopbackAnswer::ok("{}", "application/json"));
+    HttpEngine::Timing timing = test_cycleballclient::quickTiming();
+    // The pause after the upload ahead outlasts the wait.
+    timing.retryDelayMs = 600000;
+    timing.nextDelayMs = 600000;
+    timing.totalMs = 1200000;
+    HttpEngine::setTiming(timing);
+    CycleballEU::setWaitLimitMs(4000);
+    auto client = federationClient();
+    QSignalSpy sent(client.get(), &CycleballEU::matchSent);
+    CycleballEU::Game game;
+    game.number = 3;
+    game.goalsA = 2;
+    game.goalsB = 1;
+    QVERIFY(client->sendMatch(game, 1, QStringLiteral("4711"), true));
+    game.number = 4;
+    QVERIFY(!client->sendMatch(game, 1, QStringLiteral("4711"), false));
+    if (sent.isEmpty())
+        QSKIP("the upload ahead was not answered within the wait on this machine");
+    const QString text = client->errorText();
+    QVERIFY2(text.startsWith(QStringLiteral("Das Ergebnis ist nicht beim Dienst angekommen")), qPrintable(text));
+    QVERIFY2(!text.contains(QStringLiteral("vielleicht")), qPrintable(text));
+    QVERIFY(!client->mayHaveArrived());
+    QVERIFY(m_server->requestsFor(path).isEmpty());
+}
+
+void TestCycleballClient::everyFailureSaysWhatToDo_data()
+{
+    QTest::addColumn<bool>("english");
+    QTest::addColumn<QString>("service");    // "silent": takes the request, never answers; "closed":
+                                             // no connection; "untrusted": a certificate not trusted
+    QTest::addColumn<Operation>("operation");
+    QTest::addColumn<QString>("says");       // what the text says, in the row's language
+    QTest::addColumn<QString>("advice");     // how it closes
+    QTest::addColumn<QString>("again");      // the word for "again", once in the text
+
+    const QString de = QStringLiteral("erneut");
+    const QString en = QStringLiteral("again");
+    QTest::newRow("silent service, read, German")
+        << false << "silent" << Operation::Matchday << "hat 1 Sekunden lang nichts gesendet"
+        << "Bitte später noch einmal versuchen." << QStringLiteral("noch einmal");
+    QTest::newRow("silent service, read, English")
+        << true << "silent" << Operation::Matchday << "sent nothing for 1 seconds"
+        << "Please try again later." << en;
+    QTest::newRow("no connection, upload, German")
+        << false << "closed" << Operation::Send << "Keine Verbindung zu 127.0.0.1"
+        << "Bitte die Internetverbindung prüfen und das Ergebnis dann erneut senden." << de;
+    QTest::newRow("no connection, upload, English")
+        << true << "closed" << Operation::Send << "No connection to 127.0.0.1"
+        << "Please check the internet connection, then send the result again." << en;
+    QTest::newRow("untrusted certificate, read, German")
+        << false << "untrusted" << Operation::Matchday << "Zertifikat ist nicht vertrauenswürdig"
+        << "kann ein eigenes Zertifikat vorlegen)." << QString();
+    QTest::newRow("untrusted certificate, read, English")
+        << true << "untrusted" << Operation::Matchday << "certificate is not trusted"
+        << "can present a certificate of its own)." << QString();
+    QTest::newRow("untrusted certificate, upload, German")
+        << false << "untrusted" << Operation::Send << "Zertifikat ist nicht vertrauenswürdig"
+        << "kann ein eigenes Zertifikat vorlegen)." << de;
+    QTest::newRow("untrusted certificate, upload, English")
+        << true << "untrusted" << Operation::Send << "certificate is not trusted"
+        << "can present a certificate of its own)." << en;
+}
+
+// Every failure a read or an upload meets tells the user what to do, once,
+// at its end, in the user's language: a silent service to try again later,
+// a connection that never stood to check the line, a certificate not
+// trusted what to check and whom to ask; an upload that did not arrive
+// closes with the one resend it needs. A certificate is not tried twice.
+void TestCycleballClient::everyFailureSaysWhatToDo()
+{
+    QFETCH(bool, english);
+    QFETCH(QString, service);
+    QFETCH(Operation, operation);
+    QFETCH(QString, says);
+    QFETCH(QString, advice);
+    QFETCH(QString, again);
+
+    QTranslator translator;
+    if (english) {
+        QVERIFY(translator.load(testsupport::programDir() + QStringLiteral("/EN/Dufa.qm")));
+        QCoreApplication::installTranslator(&translator);
+    }
+    const auto untranslate = qScopeGuard([&translator] { QCoreApplication::removeTranslator(&translator); });
+    LoopbackHttpServer tlsService;
+    tlsService.useTls(m_certificate.certificate, m_certificate.key);
+    QVERIFY(tlsService.start());
+    QTcpServer closed;
+    QVERIFY(closed.listen(QHostAddress::LocalHost));
+    const quint16 closedPort = closed.serverPort();
+    closed.close();
+    HttpEngine::Timing timing = test_cycleballclient::quickTiming();
+    if (service == QLatin1String("silent")) {
+        m_server->setAnswer(test_cycleballclient::matchdayPath(1), LoopbackAnswer::stall());
+        // The first attempt ends for its silence; the wait ends before the
+        // next one.
+        timing.timeoutMs = 1000;
+        timing.retryDelayMs = 600000;
+        timing.totalMs = 1200000;
+        CycleballEU::setWaitLimitMs(4000);
+    } else if (service == QLatin1String("closed")) {
+        CycleballEU::setServiceRootForTests(QUrl(QStringLiteral("http://127.0.0.1:%1/").arg(closedPort)));
+    } else {
+        CycleballEU::setServiceRootForTests(tlsService.url(QStringLiteral("/")));
+    }
+    HttpEngine::setTiming(timing);
+    auto client = federationClient();
+    QString text;
+    if (operation == Operation::Send) {
+        test_cycleballclient::Upload upload;
+        test_cycleballclient::uploadGame3(*client, false, upload);
+        text = upload.text;
+        QVERIFY(!upload.mayHaveArrived);
+    } else {
+        client->getMatchday(1, true);
+        text = client->errorText();
+    }
+    if (service == QLatin1String("silent") && m_server->requestsFor(test_cycleballclient::matchdayPath(1)).isEmpty())
+        QSKIP("the request did not reach the service within the wait on this machine");
+    QVERIFY2(text.contains(says) && text.endsWith(advice), qPrintable(text));
+    if (!again.isEmpty())
+        QVERIFY2(text.count(again) == 1, qPrintable(text));
+    // Nothing but the advice after the reason: no second closing sentence.
+    const QString please = english ? QStringLiteral("Please ") : QStringLiteral("Bitte ");
+    QVERIFY2(text.count(please) == 1, qPrintable(text));
+    if (service == QLatin1String("untrusted")) {
+        QVERIFY(tlsService.requests().isEmpty());
+        QCOMPARE(tlsService.connections(), 1);
+    }
 }
 
 int main(int argc, char** argv) { return testsupport::runTest<TestCycleballClient>(argc, argv); }

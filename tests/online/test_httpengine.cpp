@@ -470,6 +470,57 @@ private:
     testsupport::TestCertificate m_certificate;
 };
 
+// A TLS 1.2 server on 127.0.0.1 that completes each handshake and resets
+// the connection at once: the client's connection stands, and its request
+// meets the reset when it is to go out.
+class ResettingTlsServer : public QTcpServer
+{
+public:
+    explicit ResettingTlsServer(const testsupport::TestCertificate& certificate)
+        : m_certificate(certificate)
+    {
+    }
+
+    bool start() { return listen(QHostAddress::LocalHost, 0); }
+    QUrl url(const QString& path) const
+    {
+        return QUrl(QStringLiteral("https://127.0.0.1:%1%2").arg(serverPort()).arg(path));
+    }
+    int handshakes = 0;
+    QByteArray heard;  // what came after a handshake
+
+protected:
+    void incomingConnection(qintptr descriptor) override
+    {
+        auto* socket = new QSslSocket(this);
+        if (!socket->setSocketDescriptor(descriptor)) {
+            delete socket;
+            return;
+        }
+        QSslConfiguration configuration = socket->sslConfiguration();
+        configuration.setLocalCertificate(m_certificate.certificate);
+        configuration.setPrivateKey(m_certificate.key);
+        configuration.setPeerVerifyMode(QSslSocket::VerifyNone);
+        // The server's Finished comes last: the handshake stands for the
+        // client only once it is there, and the reset with it.
+        configuration.setProtocol(QSsl::TlsV1_2);
+        socket->setSslConfiguration(configuration);
+        connect(socket, &QSslSocket::readyRead, socket, [this, socket] { heard += socket->readAll(); });
+        connect(socket, &QSslSocket::encrypted, socket, [this, socket] {
+            ++handshakes;
+            socket->flush();
+            const linger reset { 1, 0 };
+            ::setsockopt(int(socket->socketDescriptor()), SOL_SOCKET, SO_LINGER, &reset, sizeof reset);
+            socket->abort();
+            socket->deleteLater();
+        });
+        socket->startServerEncryption();
+    }
+
+private:
+    testsupport::TestCertificate m_certificate;
+};
+
 } // namespace test_httpengine
 
 Q_DECLARE_METATYPE(test_httpengine::BusyPause)
@@ -489,8 +540,10 @@ public:
     QList<QNetworkReply::NetworkError> errors;
     QList<QByteArray> bodies;
     QStringList errorTexts;
-    // Per answer: the engine says its request never went out.
+    // Per answer: the engine says its request never went out, or that it
+    // may have arrived.
     QList<bool> notSent;
+    QList<bool> mayHaveArrived;
     bool argumentlessCalled = false;
     std::function<void(QNetworkReply*)> whenAnswered;
 
@@ -503,6 +556,7 @@ public slots:
         bodies << body;
         errorTexts << reply->errorString();
         notSent << reply->property(HttpEngine::notSentProperty).toBool();
+        mayHaveArrived << reply->property(HttpEngine::mayHaveArrivedProperty).toBool();
         if (m_log)
             *m_log << QStringLiteral("answered:%1:%2")
                           .arg(reply->url().path(),
@@ -641,6 +695,10 @@ private slots:
     void noKeyLogOfTls();
     void slowLookupLeavesTheLoopFree();
     void quitDoesNotWaitForALookup();
+    void requestNotStartedSpeaksOfItselfOnly_data();
+    void requestNotStartedSpeaksOfItselfOnly();
+    void tlsSilenceInsideTheTunnelIsNamed();
+    void connectionThatStoodBeforeTheRequestDidNotArrive();
 
 private:
     HttpEngine* engine() const { return HttpEngine::instance(); }
@@ -1210,11 +1268,17 @@ void TestHttpEngine::httpsNeedsTrustedCertificate()
         // The request itself never reached the server, and the engine
         // says so.
         QVERIFY(server.requests().isEmpty());
-        QVERIFY(server.failedHandshakes() > 0);
+        QVERIFY(test_httpengine::waitUntil([&] { return server.failedHandshakes() > 0; }));
         QCOMPARE(caller.notSent.value(0), true);
-        // In the user's words: the library's own text is for the log.
+        // Another attempt would meet the same certificate: there is none
+        // (each attempt's connection is taken before its answer comes).
+        QCOMPARE(server.connections(), 1);
+        // In the user's words, with what to check and whom to ask: the
+        // library's own text is for the log.
         const QString text = caller.errorTexts.value(0);
         QVERIFY2(text.startsWith(QStringLiteral("Die sichere Verbindung zu 127.0.0.1 kam nicht zustande"))
+                     && text.contains(QStringLiteral("Datum und Uhrzeit dieses Rechners"))
+                     && text.contains(QStringLiteral("Verwalter des Netzes"))
                      && !text.contains(QStringLiteral("SSL")) && !text.contains(QStringLiteral("certificate"))
                      && !text.contains(QStringLiteral("error:")),
                  qPrintable(text));
@@ -3552,3 +3616,150 @@ void TestHttpEngine::quitDoesNotWaitForALookup()
 
 int main(int argc, char** argv) { return testsupport::runTest<TestHttpEngine>(argc, argv); }
 #include "test_httpengine.moc"
+
+void TestHttpEngine::requestNotStartedSpeaksOfItselfOnly_data()
+{
+    QTest::addColumn<LoopbackAnswer>("ahead");  // the answer to the request ahead
+    QTest::addColumn<bool>("givenUp");          // it is cancelled between its attempts
+
+    QTest::newRow("behind a request whose answer was lost") << LoopbackAnswer::drop() << false;
+    QTest::newRow("behind a request that succeeded") << LoopbackAnswer::ok("ahead") << false;
+    QTest::newRow("behind a request given up between its attempts after a lost answer")
+        << LoopbackAnswer::drop() << true;
+}
+
+// An upload waiting behind another request, asked after that one ended and
+// before its own first attempt (the pause after it), has not been sent:
+// nothing of the request ahead of it speaks for it. Once sent, it goes
+// through as its own.
+void TestHttpEngine::requestNotStartedSpeaksOfItselfOnly()
+{
+    QFETCH(LoopbackAnswer, ahead);
+    QFETCH(bool, givenUp);
+
+    HttpEngine::Timing timing = test_httpengine::quickTiming();
+    timing.retryDelayMs = 1000;
+    timing.nextDelayMs = 100;
+    HttpEngine::setTiming(timing);
+    ManualClock& clock = manualClock();
+    m_server->setAnswer("/ahead", ahead);
+    m_server->setAnswer("/result", LoopbackAnswer::ok("taken"));
+    Caller first;
+    Caller upload;
+    engine()->get(m_server->url("/ahead"), &first, SLOT(onReply(QNetworkReply *)));
+    QNetworkRequest request(m_server->url("/result"));
+    request.setHeader(QNetworkRequest::ContentTypeHeader, "application/json");
+    engine()->put(request, "{\"goalsA\":2}", &upload, SLOT(onReply(QNetworkReply *)));
+    const auto notSentYet = [&](const char* where) {
+        const HttpEngine::Pending pending = engine()->pendingOf(&upload);
+        QVERIFY2(pending.notSent && !pending.mayHaveArrived && !pending.heldAtProxy, where);
+        QVERIFY2(pending.reason.contains(QStringLiteral("wurde nicht gesendet")), qPrintable(pending.reason));
+        QVERIFY(m_server->requestsFor("/result").isEmpty());
+    };
+    notSentYet("queued");
+    if (QTest::currentTestFailed())
+        return;
+
+    const bool lost = ahead.kind == LoopbackAnswer::Kind::Drop;
+    for (int attempt = 1; lost; ++attempt) {
+        QVERIFY(test_httpengine::waitUntil([&] { return m_server->requestsFor("/ahead").size() >= attempt; }));
+        if (attempt == HttpEngine::maxAttempts)
+            break;
+        // Between its attempts, with its answer lost.
+        QVERIFY(test_httpengine::waitUntil([&] { return engine()->pendingOf(&first).mayHaveArrived
+                                                        && clock.hasTimerWithin(timing.retryDelayMs); }));
+        if (givenUp) {
+            engine()->cancel(&first);
+            break;
+        }
+        clock.advance(timing.retryDelayMs);
+    }
+    if (!givenUp)
+        QVERIFY(test_httpengine::waitUntil([&] { return !first.errors.isEmpty(); }));
+    // The pause after it: the upload is the head, and no attempt of it has
+    // begun.
+    notSentYet("at the head before its first attempt");
+    if (QTest::currentTestFailed())
+        return;
+
+    // The pause ends; the upload goes out and is answered on its own.
+    clock.advance(timing.retryDelayMs);
+    QVERIFY(test_httpengine::waitUntil([&] { return !upload.errors.isEmpty(); }));
+    QCOMPARE(upload.errors, QList<QNetworkReply::NetworkError>({ QNetworkReply::NoError }));
+    QCOMPARE(upload.bodies.value(0), QByteArray("taken"));
+    QCOMPARE(m_server->requestsFor("/result").size(), 1);
+}
+
+// A TLS handshake that never completes inside a proxy's standing tunnel is
+// told as the server's handshake, with the proxy named and what to do, not
+// as the server's silence; the request never went out.
+void TestHttpEngine::tlsSilenceInsideTheTunnelIsNamed()
+{
+    // Takes the connections through the tunnel, reads, answers nothing.
+    QTcpServer mute;
+    QVERIFY(mute.listen(QHostAddress::LocalHost));
+    int heardOn = 0;
+    connect(&mute, &QTcpServer::newConnection, &mute, [&] {
+        QTcpSocket* socket = mute.nextPendingConnection();
+        connect(socket, &QTcpSocket::readyRead, socket, [&heardOn, socket] {
+            if (!socket->readAll().isEmpty() && !socket->property("heard").toBool()) {
+                socket->setProperty("heard", true);
+                ++heardOn;
+            }
+        });
+    });
+    testsupport::LoopbackProxy proxy;
+    QVERIFY(proxy.start());
+    proxy.tunnelPort = mute.serverPort();
+    qputenv("https_proxy", proxy.address());
+    const QString shownProxy = QStringLiteral("127.0.0.1:%1").arg(proxy.serverPort());
+
+    ManualClock& clock = manualClock();
+    const HttpEngine::Timing timing = HttpEngine::timing();
+    QNetworkRequest request(QUrl(QStringLiteral("https://127.0.0.1:%1/result").arg(mute.serverPort())));
+    request.setHeader(QNetworkRequest::ContentTypeHeader, "application/json");
+    Caller caller;
+    engine()->put(request, "{}", &caller, SLOT(onReply(QNetworkReply *)));
+    for (int attempt = 1; attempt <= HttpEngine::maxAttempts; ++attempt) {
+        // The client's first handshake message came through the tunnel.
+        QVERIFY(test_httpengine::waitUntil([&] { return heardOn >= attempt; }));
+        if (attempt == 1) {
+            const HttpEngine::Pending pending = engine()->pendingOf(&caller);
+            QVERIFY2(pending.reason.startsWith(QStringLiteral("Die sichere Verbindung (TLS) zu 127.0.0.1"))
+                         && pending.reason.contains(shownProxy),
+                     qPrintable(pending.reason));
+            QVERIFY(pending.notSent && !pending.mayHaveArrived);
+        }
+        clock.advance(timing.timeoutMs);
+        if (attempt == HttpEngine::maxAttempts)
+            break;
+        QVERIFY(test_httpengine::waitUntil([&] { return clock.hasTimerWithin(timing.retryDelayMs); }));
+        clock.advance(timing.retryDelayMs);
+    }
+    QCOMPARE(answerOf(caller), QNetworkReply::OperationCanceledError);
+    const QString text = caller.errorTexts.value(0);
+    QVERIFY2(text.startsWith(QStringLiteral("Die sichere Verbindung (TLS) zu 127.0.0.1")) && text.contains(shownProxy)
+                 && text.contains(QStringLiteral("Schlüsselaustausch"))
+                 && text.endsWith(QStringLiteral("kann die sichere Verbindung stören).")),
+             qPrintable(text));
+    QCOMPARE(caller.notSent.value(0), true);
+}
+
+// An upload whose connection stood (TLS and all) but which met a reset
+// before its request went out was not sent, on every attempt: its server
+// got nothing, and nothing says it may have.
+void TestHttpEngine::connectionThatStoodBeforeTheRequestDidNotArrive()
+{
+    test_httpengine::ResettingTlsServer server(m_serverCertificate);
+    QVERIFY(server.start());
+    qputenv(HttpEngine::trustedCaVariable, m_serverCertificate.certificateFile.toLocal8Bit());
+    QNetworkRequest request(server.url("/result"));
+    request.setHeader(QNetworkRequest::ContentTypeHeader, "application/json");
+    request.setRawHeader("x-pin", "4711");
+    Caller caller;
+    engine()->put(request, "{\"goalsA\":2}", &caller, SLOT(onReply(QNetworkReply *)));
+    QVERIFY(answerOf(caller) != QNetworkReply::NoError);
+    QCOMPARE(server.handshakes, HttpEngine::maxAttempts);
+    QVERIFY(server.heard.isEmpty());
+    QVERIFY2(caller.notSent.value(0) && !caller.mayHaveArrived.value(0), qPrintable(caller.errorTexts.value(0)));
+}

@@ -152,6 +152,7 @@ private slots:
     void noticeTextsAreEscaped_data();
     void noticeTextsAreEscaped();
     void plainHttpServerIsRefused();
+    void untrustedCertificateSaysWhatToCheck();
     void checkFromTheMenuShowsThatItWaits_data();
     void checkFromTheMenuShowsThatItWaits();
     void cancelledCheckLetsTheNextRequestGo();
@@ -609,6 +610,33 @@ void TestUpdateInstaller::plainHttpServerIsRefused()
     QVERIFY(HttpEngine::instance()->isIdle());
     QVERIFY(plain.requests().isEmpty());
     QVERIFY(m_frontend->progress.isEmpty());
+}
+
+// An update server whose certificate is not trusted is asked once (the
+// same certificate would come again), and the notice says what the user
+// can check and whom to ask.
+void TestUpdateInstaller::untrustedCertificateSaysWhatToCheck()
+{
+    const testsupport::TestCertificate stranger =
+        testsupport::makeTestCertificate(testsupport::homePath(), "stranger");
+    QVERIFY(stranger.isValid());
+    LoopbackHttpServer server;
+    server.useTls(stranger.certificate, stranger.key);
+    QVERIFY(server.start());
+    server.setAnswer(QStringLiteral("/packageVersion.php"), LoopbackAnswer::ok("1.3.0\n"));
+    QSettings().setValue(QStringLiteral("Online/UpdateServer"), server.url(QString()).toString());
+    makeChecker();
+
+    runCheck(true);
+    QCOMPARE(m_prompt->seen().size(), 1);
+    const QString text = m_prompt->seen().first();
+    QVERIFY2(text.startsWith(QStringLiteral("updates|Die Prüfung auf Aktualisierungen ist fehlgeschlagen."))
+                 && text.contains(QStringLiteral("Zertifikat ist nicht vertrauenswürdig"))
+                 && text.contains(QStringLiteral("Datum und Uhrzeit dieses Rechners"))
+                 && text.contains(QStringLiteral("Verwalter des Netzes")),
+             qPrintable(text));
+    QVERIFY(server.requests().isEmpty());
+    QCOMPARE(server.connections(), 1);
 }
 
 void TestUpdateInstaller::checkFromTheMenuShowsThatItWaits_data()

@@ -897,10 +897,6 @@
         <translation>Please check the proxy settings (http_proxy, https_proxy) or ask the network&apos;s administrator.</translation>
     </message>
     <message>
-        <source>Der Server %1 wurde nicht gefunden. Bitte die Internetverbindung und die Adresse prüfen.</source>
-        <translation>The server %1 was not found. Please check the internet connection and the address.</translation>
-    </message>
-    <message>
         <source>Die sichere Verbindung zu %1 kam nicht zustande: sein Zertifikat ist nicht vertrauenswürdig oder gehört nicht zu dieser Adresse. Die Anfrage wurde nicht gesendet.</source>
         <translation>The secure connection to %1 could not be established: its certificate is not trusted or does not belong to this address. The request was not sent.</translation>
     </message>
@@ -931,6 +927,26 @@
     <message>
         <source>Bitte später noch einmal versuchen; bleibt der Fehler, bitte den Verwalter des Netzes fragen (eine Firewall oder ein Virenscanner kann die sichere Verbindung stören).</source>
         <translation>Please try again later; if the error persists, please ask the network administrator (a firewall or a virus scanner can interfere with the secure connection).</translation>
+    </message>
+    <message>
+        <source>Die sichere Verbindung (TLS) zu %1 kam in %2 Sekunden nicht zustande: der Proxy %3 hat den Tunnel geöffnet, der Server den Schlüsselaustausch aber nicht beendet; die Anfrage wurde nicht gesendet.</source>
+        <translation>The secure connection (TLS) to %1 was not established within %2 seconds: the proxy %3 opened the tunnel, but the server did not complete the handshake; the request was not sent.</translation>
+    </message>
+    <message>
+        <source>Bitte später noch einmal versuchen.</source>
+        <translation>Please try again later.</translation>
+    </message>
+    <message>
+        <source>Bitte prüfen, ob Datum und Uhrzeit dieses Rechners stimmen; bleibt der Fehler, bitte den Verwalter des Netzes fragen (ein Proxy oder Virenscanner, der sichere Verbindungen prüft, kann ein eigenes Zertifikat vorlegen).</source>
+        <translation>Please check that this computer&apos;s date and time are right; if the error persists, please ask the network administrator (a proxy or virus scanner that inspects secure connections can present a certificate of its own).</translation>
+    </message>
+    <message>
+        <source>Der Server %1 wurde nicht gefunden.</source>
+        <translation>The server %1 was not found.</translation>
+    </message>
+    <message>
+        <source>Bitte die Internetverbindung und die Adresse prüfen.</source>
+        <translation>Please check the internet connection and the address.</translation>
     </message>
 </context>
 <context>
@@ -1103,10 +1119,6 @@
         <translation>%1 did not answer in time; please try again later.</translation>
     </message>
     <message>
-        <source>Das Ergebnis ist nicht beim Dienst angekommen. %1 Bitte erneut senden.</source>
-        <translation>The result did not reach the service. %1 Please send it again.</translation>
-    </message>
-    <message>
         <source>Das Ergebnis ist vielleicht beim Dienst angekommen: die Anfrage hat ihn erreicht, seine Antwort kam aber nicht zurück. %1 Bitte auf der Ergebnisseite von %2 nachsehen und nur erneut senden, wenn es dort fehlt.</source>
         <translation>The result may have reached the service: the request reached it, but its answer did not come back. %1 Please look at the results page of %2 and send it again only if it is missing there.</translation>
     </message>
@@ -1117,6 +1129,38 @@
     <message>
         <source>Der Dienst hat nicht rechtzeitig geantwortet.</source>
         <translation>The service did not answer in time.</translation>
+    </message>
+    <message>
+        <source>Bitte das Ergebnis später erneut senden.</source>
+        <translation>Please send the result again later.</translation>
+    </message>
+    <message>
+        <source>Bitte die Internetverbindung prüfen und das Ergebnis dann erneut senden.</source>
+        <translation>Please check the internet connection, then send the result again.</translation>
+    </message>
+    <message>
+        <source>Bitte das Ergebnis später erneut senden; bleibt der Fehler, bitte den Verwalter des Netzes fragen (eine Firewall oder ein Virenscanner kann die sichere Verbindung stören).</source>
+        <translation>Please send the result again later; if the error persists, please ask the network administrator (a firewall or a virus scanner can interfere with the secure connection).</translation>
+    </message>
+    <message>
+        <source>Bitte prüfen, ob Datum und Uhrzeit dieses Rechners stimmen, und das Ergebnis dann erneut senden; bleibt der Fehler, bitte den Verwalter des Netzes fragen (ein Proxy oder Virenscanner, der sichere Verbindungen prüft, kann ein eigenes Zertifikat vorlegen).</source>
+        <translation>Please check that this computer&apos;s date and time are right, then send the result again; if the error persists, please ask the network administrator (a proxy or virus scanner that inspects secure connections can present a certificate of its own).</translation>
+    </message>
+    <message>
+        <source>Bitte die Proxy-Einstellungen (http_proxy, https_proxy) prüfen oder den Verwalter des Netzes fragen und das Ergebnis dann erneut senden.</source>
+        <translation>Please check the proxy settings (http_proxy, https_proxy) or ask the network&apos;s administrator, then send the result again.</translation>
+    </message>
+    <message>
+        <source>Bitte erneut senden.</source>
+        <translation>Please send it again.</translation>
+    </message>
+    <message>
+        <source>Das Ergebnis ist nicht beim Dienst angekommen. %1 %2</source>
+        <translation>The result did not reach the service. %1 %2</translation>
+    </message>
+    <message>
+        <source>Bitte die Internetverbindung und die Adresse prüfen und das Ergebnis dann erneut senden.</source>
+        <translation>Please check the internet connection and the address, then send the result again.</translation>
     </message>
 </context>
 <context>
