@@ -361,6 +361,25 @@ void passSilentAttempts(ManualClock& clock, const LoopbackHttpServer& server, co
     }
 }
 
+// The server's side of a connection taken by a test's own TLS server: its
+// certificate set, no client certificate asked for; null when the
+// connection is gone already.
+QSslSocket* serverTlsSocket(QTcpServer* server, qintptr descriptor,
+                            const testsupport::TestCertificate& certificate,
+                            QSslConfiguration& configuration)
+{
+    auto* socket = new QSslSocket(server);
+    if (!socket->setSocketDescriptor(descriptor)) {
+        delete socket;
+        return nullptr;
+    }
+    configuration = socket->sslConfiguration();
+    configuration.setLocalCertificate(certificate.certificate);
+    configuration.setPrivateKey(certificate.key);
+    configuration.setPeerVerifyMode(QSslSocket::VerifyNone);
+    return socket;
+}
+
 // A server speaking HTTP/2 over TLS (chosen by ALPN) on 127.0.0.1 that
 // answers every request with the same frames, as the case writes them,
 // on the request's stream. Only what the client needs to get that far:
@@ -408,15 +427,10 @@ public:
 protected:
     void incomingConnection(qintptr descriptor) override
     {
-        auto* socket = new QSslSocket(this);
-        if (!socket->setSocketDescriptor(descriptor)) {
-            delete socket;
+        QSslConfiguration configuration;
+        QSslSocket* socket = serverTlsSocket(this, descriptor, m_certificate, configuration);
+        if (!socket)
             return;
-        }
-        QSslConfiguration configuration = socket->sslConfiguration();
-        configuration.setLocalCertificate(m_certificate.certificate);
-        configuration.setPrivateKey(m_certificate.key);
-        configuration.setPeerVerifyMode(QSslSocket::VerifyNone);
         configuration.setAllowedNextProtocols({ QSslConfiguration::ALPNProtocolHTTP2 });
         socket->setSslConfiguration(configuration);
         auto* buffer = new QByteArray;
@@ -492,15 +506,10 @@ public:
 protected:
     void incomingConnection(qintptr descriptor) override
     {
-        auto* socket = new QSslSocket(this);
-        if (!socket->setSocketDescriptor(descriptor)) {
-            delete socket;
+        QSslConfiguration configuration;
+        QSslSocket* socket = serverTlsSocket(this, descriptor, m_certificate, configuration);
+        if (!socket)
             return;
-        }
-        QSslConfiguration configuration = socket->sslConfiguration();
-        configuration.setLocalCertificate(m_certificate.certificate);
-        configuration.setPrivateKey(m_certificate.key);
-        configuration.setPeerVerifyMode(QSslSocket::VerifyNone);
         // The server's Finished comes last: the handshake stands for the
         // client only once it is there, and the reset with it.
         configuration.setProtocol(QSsl::TlsV1_2);
