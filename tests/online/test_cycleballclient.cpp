@@ -1456,6 +1456,11 @@ void TestCycleballClient::everyFailureSaysWhatToDo()
         CycleballEU::setServiceRootForTests(QUrl(QStringLiteral("http://127.0.0.1:%1/").arg(closedPort)));
     } else {
         CycleballEU::setServiceRootForTests(tlsService.url(QStringLiteral("/")));
+        // The handshake ends by itself, however slowly: one attempt, and
+        // the wait sees its end.
+        timing.timeoutMs = testsupport::machineWaitMs;
+        timing.totalMs = testsupport::machineWaitMs;
+        CycleballEU::setWaitLimitMs(testsupport::machineWaitMs);
     }
     HttpEngine::setTiming(timing);
     auto client = federationClient();

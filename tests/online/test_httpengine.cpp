@@ -1233,6 +1233,9 @@ void TestHttpEngine::httpsNeedsTrustedCertificate()
     QFETCH(QString, trusted);
     QFETCH(bool, accepted);
 
+    // Each attempt's handshake ends by itself, however slowly: the count
+    // of attempts is the engine's alone.
+    test_httpengine::allowSlowTurns();
     // A server of its own per case: no connection of an earlier case can
     // be reused.
     LoopbackHttpServer server;
@@ -2597,6 +2600,9 @@ void TestHttpEngine::proxiesAsTheUserSetsThem()
     QFETCH(int, lines);
     QFETCH(QNetworkReply::NetworkError, error);
 
+    // No silence here: a slow turn of a loaded machine must not make a
+    // second attempt.
+    test_httpengine::allowSlowTurns();
     std::unique_ptr<LoopbackHttpServer> tlsServer = trustedTlsServer();
     QVERIFY(tlsServer);
     LoopbackHttpServer& server = tls ? *tlsServer : *m_server;
@@ -3759,6 +3765,7 @@ void TestHttpEngine::tlsSilenceInsideTheTunnelIsNamed()
 // got nothing, and nothing says it may have.
 void TestHttpEngine::connectionThatStoodBeforeTheRequestDidNotArrive()
 {
+    test_httpengine::allowSlowTurns();
     test_httpengine::ResettingTlsServer server(m_serverCertificate);
     QVERIFY(server.start());
     qputenv(HttpEngine::trustedCaVariable, m_serverCertificate.certificateFile.toLocal8Bit());
