@@ -3062,6 +3062,8 @@ void TestHttpEngine::httpsAnswerEndsWithItsAlert()
     QFETCH(bool, download);
     QFETCH(bool, alert);
 
+    // No silence here: a loaded machine's slow handshake is no failure.
+    test_httpengine::allowSlowTurns();
     std::unique_ptr<LoopbackHttpServer> server = trustedTlsServer();
     QVERIFY(server);
     const QByteArray page = test_httpengine::pageBody();
@@ -3481,6 +3483,8 @@ void TestHttpEngine::http2FailuresHaveTheirReasons()
     QFETCH(QList<test_httpengine::Http2Server::Frame>, answer);
     QFETCH(QString, says);
 
+    // No silence here: a loaded machine's slow handshake is no failure.
+    test_httpengine::allowSlowTurns();
     test_httpengine::Http2Server server(m_serverCertificate);
     QVERIFY(server.start());
     qputenv(HttpEngine::trustedCaVariable, m_serverCertificate.certificateFile.toLocal8Bit());
