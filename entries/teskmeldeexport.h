@@ -115,9 +115,9 @@ private:
     // The club's record with its logo; false (reported, the file given up)
     // when it cannot be written. kept: its logo was judged one the import
     // keeps; beyondFile: it was chosen to be left out for the import's
-    // bound of the file; bytesAfter: what the file still gets after the
-    // club, logos aside.
-    bool writeClub(const Club& club, const QDomElement& record, bool kept, bool beyondFile, qint64 bytesAfter);
+    // bound of the file; bytesFrom: what the file still gets from the
+    // club's record on, logos aside.
+    bool writeClub(const Club& club, const QDomElement& record, bool kept, bool beyondFile, qint64 bytesFrom);
     // The picture's length of the club's stored logo where the import
     // keeps it, else 0 (the logo named as left out); false (reported, the
     // file given up) when the database cannot be read or the export was
@@ -135,6 +135,9 @@ private:
     void leaveOut(const Club& club, const QString& reason, const char* logReason);
     // The same for a damaged stored value.
     void leaveOutDamaged(const Club& club, const char* logReason);
+    // Whether the stated length of the whole stored text is more than its
+    // packed bytes could hold (then the picture is judged by its own bytes).
+    static bool statedBeyondPacked(qint64 stated, const QByteArray& text);
     // Turns the window and shows the progress; false (the file given up)
     // when the user cancelled.
     bool goOn();
