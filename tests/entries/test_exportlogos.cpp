@@ -198,15 +198,16 @@ QString storedOfLength(const QByteArray& head, qint64 characters)
     return stored;
 }
 
-// The pictures' lengths of logos of every size class, the largest last:
+// The pictures' lengths of logos of every size class, the largest first
+// (checked first as the file is written):
 // each remainder of their Base64 (3 bytes to 4 characters), a piece less
 // one, one piece and one more, several pieces, and six of about 4 MB that
 // bring the file near the import's bound.
 QList<int> everySizeClass()
 {
     const int piece = StoredPictureStream::pieceBytes;
-    return {100, 101, 102, piece - 1, piece, piece + 1, 2 * piece + 2,
-            3999997, 3999998, 3999999, 4000000, 4000001, 4000003};
+    return {4000003, 100, 101, 102, piece - 1, piece, piece + 1, 2 * piece + 2,
+            3999997, 3999998, 3999999, 4000000, 4000001};
 }
 
 // The stored value of bytes whose packed bytes state length instead.
@@ -691,7 +692,7 @@ private slots:
         const QString file = QDir(testsupport::homePath()).filePath(QStringLiteral("bound.xml"));
         QFile::remove(file);
         QVERIFY2(entryexport::exportTo(m_bound, file), qPrintable(prompt.lastText()));
-        const int largest = sizes.size() - 1;
+        const int largest = 0;
         if (beyond <= 0) {
             QVERIFY2(prompt.seen().isEmpty(), qPrintable(prompt.lastText()));
             QCOMPARE(QFileInfo(file).size(), wanted);
