@@ -570,10 +570,10 @@ bool TeskMeldeExport::storedLogo(const Club& club, QByteArray& picture)
         if (!goOn())
             return false;
     }
-    // Judged first by what costs nothing: the picture's first piece (a
-    // value that does not unpack from its start is damaged; the header
-    // tells a format or a size the import refuses), then the length the
-    // value states, where its packed bytes could hold it. Only a logo
+    // Judged first by what costs nothing: the picture's first few
+    // kilobytes (a value that does not unpack from its start is damaged;
+    // the header tells a format or a size the import refuses), then the
+    // length the value states, where its packed bytes could hold it. Only a logo
     // these leave the import keeping is unpacked further, and no further
     // than one byte past what the import keeps; its header then tells the
     // rest without decoding the picture. The window turns between the
@@ -603,7 +603,8 @@ bool TeskMeldeExport::storedLogo(const Club& club, QByteArray& picture)
         }
         return !cancelled;
     };
-    const StoredPictureStream::Outcome unpacked = StoredPictureStream::unpack(read.text, PictureReader::maxBytes, take);
+    const StoredPictureStream::Outcome unpacked =
+        StoredPictureStream::unpack(read.text, PictureReader::maxBytes, take, true);
     // A value cut short before its stated length is damaged, not empty,
     // and so is one that states no picture over packed bytes (the value of
     // no picture is its stated length alone).
