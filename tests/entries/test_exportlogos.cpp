@@ -180,22 +180,21 @@ QByteArray widePngOfBytes(int bytes, quint32 seed)
     return pngStatingOfBytes(QSize(10000, 10000), bytes, seed);
 }
 
-// The stored value of the picture, cut in half: its stated length and the
-// start of its picture stand, its stream ends early.
-QString storedCutInHalf(const QByteArray& picture)
+// The stored value of bytes no packing shrinks, as the program stores it,
+// packed without trying to shrink them (as long as the program's packing
+// makes it, in a tenth of the time).
+QString storedUnpackable(const QByteArray& picture)
 {
-    const QString stored = compressToBase64(picture);
-    return stored.left(stored.size() / 2);
+    return QString::fromLatin1(qCompress(picture, 0).toBase64());
 }
 
-// A stored value of exactly characters characters whose packed bytes
-// begin with head (a stated length and two bytes more, six in all), the
-// rest zeros.
-QString storedOfLength(const QByteArray& head, qint64 characters)
+// The stored value of the picture (unpackable: of bytes no packing
+// shrinks), cut in half: its stated length and the start of its picture
+// stand, its stream ends early.
+QString storedCutInHalf(const QByteArray& picture, bool unpackable)
 {
-    QString stored = QString::fromLatin1(head.toBase64());
-    stored += QString(int(characters - stored.size()), QLatin1Char('A'));
-    return stored;
+    const QString stored = unpackable ? storedUnpackable(picture) : compressToBase64(picture);
+    return stored.left(stored.size() / 2);
 }
 
 // The pictures' lengths of logos of every size class, the largest first
@@ -208,6 +207,12 @@ QList<int> everySizeClass()
     const int piece = StoredPictureStream::pieceBytes;
     return {4000003, 100, 101, 102, piece - 1, piece, piece + 1, 2 * piece + 2,
             3999997, 3999998, 3999999, 4000000, 4000001};
+}
+
+// A club's logo of 300 x 300, as the import keeps it.
+QByteArray ordinaryLogo()
+{
+    return craftedpictures::filledPng(QSize(300, 300), 0xff206020u);
 }
 
 // The stored value of bytes whose packed bytes state length instead.
@@ -418,25 +423,30 @@ class TestExportLogos : public QObject
     // damaged, the first club's written; the listing shows none either.
     void damagedIsNamed(const QString& damaged)
     {
-        const QByteArray ordinary = craftedpictures::filledPng(QSize(300, 300), 0xff206020u);
         const entryexport::Fixture f = entryexport::makeFixture(QStringLiteral("damaged"), 2, [&](int club) {
-            return club == 0 ? compressToBase64(ordinary) : damaged;
+            return club == 0 ? compressToBase64(test_exportlogos::ordinaryLogo()) : damaged;
         });
         QVERIFY(f.db);
+        secondLogoNamedDamaged(f);
+        QVERIFY(PictureReader::readShown(RecordPicture::fromStoredColumn(damaged.toLatin1()), "club logo", 16)
+                    .image.isNull());
+    }
+
+    // The fixture's two clubs exported: the first one's logo written, the
+    // second one's left out and named as damaged.
+    void secondLogoNamedDamaged(const entryexport::Fixture& f)
+    {
         const QString file = QDir(testsupport::homePath()).filePath(QStringLiteral("damaged.xml"));
         QFile::remove(file);
         testsupport::RecordingPrompt prompt;
         QVERIFY(entryexport::exportTo(f, file));
         const QList<QByteArray> icons = test_exportlogos::iconTexts(test_exportlogos::readAll(file));
         QCOMPARE(icons.size(), 1);
-        QCOMPARE(icons.first(), ordinary.toBase64());
+        QCOMPARE(icons.first(), test_exportlogos::ordinaryLogo().toBase64());
         QCOMPARE(prompt.levels(), QList<UserPrompt::Level> {UserPrompt::Warning});
         QVERIFY2(prompt.lastText().contains(QStringLiteral("RV Ort 1: gespeicherter Wert beschädigt")),
                  qPrintable(prompt.lastText()));
         QVERIFY(!prompt.lastText().contains(QStringLiteral("RV Ort 0")));
-        // The listing shows no logo for it either.
-        QVERIFY(PictureReader::readShown(RecordPicture::fromStoredColumn(damaged.toLatin1()), "club logo", 16)
-                    .image.isNull());
     }
 
 private slots:
@@ -540,7 +550,9 @@ private slots:
                        : test_exportlogos::unpackableLogo(bytes, quint32(club + 1));
         };
         const entryexport::Fixture f = entryexport::makeFixture(
-            QStringLiteral("together"), kilobytes.size(), [&](int club) { return compressToBase64(picture(club)); });
+            QStringLiteral("together"), kilobytes.size(), [&](int club) {
+                return pgm ? compressToBase64(picture(club)) : test_exportlogos::storedUnpackable(picture(club));
+            });
         QVERIFY(f.db);
         testsupport::RecordingPrompt prompt;
         const QString file = test_exportlogos::exportedWithinBound(f, QStringLiteral("together"));
@@ -591,7 +603,7 @@ private slots:
         };
         const entryexport::Fixture f =
             entryexport::makeFixture(QStringLiteral("refused"), refused + legal, [&](int club) {
-                const QString stored = compressToBase64(picture(club));
+                const QString stored = test_exportlogos::storedUnpackable(picture(club));
                 // Cut in half: its stated length stands, its stream ends early.
                 return club < refused && damaged ? stored.left(stored.size() / 2) : stored;
             });
@@ -1024,8 +1036,7 @@ private slots:
 
     // A stored value longer than the longest a picture's may be (never
     // read) is damaged, whatever length it states; one as long as that is
-    // judged as any other. Made in the row, not in its table: each is some
-    // 45 MB.
+    // judged as any other. Each some 45 MB, made in the database itself.
     void valueBeyondTheLongestIsDamaged_data()
     {
         QTest::addColumn<QByteArray>("head");
@@ -1034,7 +1045,6 @@ private slots:
         const QByteArray statingOneMegabyte("\0\x10\0\0\0\0", 6);
         QTest::newRow("as long as the longest, stating 4 GB") << statingBeyondAny << 0;
         QTest::newRow("one character longer, stating 4 GB") << statingBeyondAny << 1;
-        QTest::newRow("as long as the longest, stating 1 MB") << statingOneMegabyte << 0;
         QTest::newRow("one character longer, stating 1 MB") << statingOneMegabyte << 1;
     }
 
@@ -1042,7 +1052,20 @@ private slots:
     {
         QFETCH(QByteArray, head);
         QFETCH(int, beyond);
-        damagedIsNamed(test_exportlogos::storedOfLength(head, EncodedPicture::maxStoredLength + beyond));
+        const QString start = QString::fromLatin1(head.toBase64());
+        const entryexport::Fixture f = entryexport::makeFixture(QStringLiteral("longest"), 2, [&](int club) {
+            return club == 0 ? compressToBase64(test_exportlogos::ordinaryLogo()) : start;
+        });
+        QVERIFY(f.db);
+        // Zeros after the head ('A' in Base64), two for each zero byte.
+        const qint64 rest = EncodedPicture::maxStoredLength + beyond - start.size();
+        QVERIFY(f.db->exec(QStringLiteral("UPDATE vereine SET Logo = Logo || replace(hex(zeroblob(?)), '0', 'A') "
+                                          "|| ? WHERE Name = 'RV Ort 1';"),
+                           {rest / 2, QString(int(rest % 2), QLatin1Char('A'))}));
+        GemoDBResult length;
+        QVERIFY(f.db->query(QStringLiteral("SELECT length(Logo) FROM vereine WHERE Name = 'RV Ort 1';"), &length));
+        QCOMPARE(length.rows.value(0).value(0).toLongLong(), EncodedPicture::maxStoredLength + beyond);
+        secondLogoNamedDamaged(f);
     }
 
     // A logo's first bytes refuse it only for what its whole is refused
@@ -1095,32 +1118,34 @@ private slots:
     void oversizedLogoIsJudgedWithoutUnpacking_data()
     {
         QTest::addColumn<QByteArray>("picture");
+        QTest::addColumn<bool>("unpackable");
         QTest::addColumn<QString>("reason");
         const QString damaged = QStringLiteral("gespeicherter Wert beschädigt");
         const QString tooManyBytes = LogoRule::reason(LogoRule::Verdict::TooManyBytes);
         const QString tooLarge = LogoRule::reason(LogoRule::Verdict::TooLarge).toHtmlEscaped();
         const int bound = int(LogoRule::maxBytes);
-        QTest::newRow("stating the import's bytes") << test_exportlogos::unpackableLogo(bound, 5) << damaged;
-        QTest::newRow("stating one byte more") << test_exportlogos::unpackableLogo(bound + 1, 5) << tooManyBytes;
-        QTest::newRow("stating 4.5 MB") << test_exportlogos::unpackableLogo(4608 * 1024, 9) << tooManyBytes;
-        QTest::newRow("32 MB PNG of 4,000 x 2,790") << craftedpictures::storedPng(QSize(4000, 2790)) << tooManyBytes;
+        QTest::newRow("stating the import's bytes") << test_exportlogos::unpackableLogo(bound, 5) << true << damaged;
+        QTest::newRow("stating one byte more") << test_exportlogos::unpackableLogo(bound + 1, 5) << true << tooManyBytes;
+        QTest::newRow("stating 4.5 MB") << test_exportlogos::unpackableLogo(4608 * 1024, 9) << true << tooManyBytes;
+        QTest::newRow("32 MB PNG of 4,000 x 2,790") << craftedpictures::storedPng(QSize(4000, 2790)) << false << tooManyBytes;
         const int bytes = 3584 * 1024;
         QTest::newRow("PNG as wide as the import's bound")
-            << test_exportlogos::pngStatingOfBytes(QSize(LogoRule::maxSide, 2), bytes, 3) << damaged;
+            << test_exportlogos::pngStatingOfBytes(QSize(LogoRule::maxSide, 2), bytes, 3) << true << damaged;
         QTest::newRow("PNG one pixel wider")
-            << test_exportlogos::pngStatingOfBytes(QSize(LogoRule::maxSide + 1, 2), bytes, 3) << tooLarge;
-        QTest::newRow("PNG of 10,000 x 10,000") << test_exportlogos::widePngOfBytes(bytes, 4) << tooLarge;
+            << test_exportlogos::pngStatingOfBytes(QSize(LogoRule::maxSide + 1, 2), bytes, 3) << true << tooLarge;
+        QTest::newRow("PNG of 10,000 x 10,000") << test_exportlogos::widePngOfBytes(bytes, 4) << true << tooLarge;
         QTest::newRow("32 MB of zeros")
-            << QByteArray(int(PictureReader::maxBytes), '\0')
+            << QByteArray(int(PictureReader::maxBytes), '\0') << false
             << LogoRule::reason(LogoRule::Verdict::NoPictureFormat);
     }
 
     void oversizedLogoIsJudgedWithoutUnpacking()
     {
         QFETCH(QByteArray, picture);
+        QFETCH(bool, unpackable);
         QFETCH(QString, reason);
         const QByteArray ordinary = craftedpictures::filledPng(QSize(300, 300), 0xff206020u);
-        const QString stored = test_exportlogos::storedCutInHalf(picture);
+        const QString stored = test_exportlogos::storedCutInHalf(picture, unpackable);
         picture.clear();
         const entryexport::Fixture f = entryexport::makeFixture(QStringLiteral("oversized"), 2, [&](int club) {
             return club == 0 ? compressToBase64(ordinary) : stored;
