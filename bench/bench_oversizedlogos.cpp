@@ -23,25 +23,11 @@
 #include <QFile>
 #include <algorithm>
 #include <cstdio>
-#include <sys/resource.h>
 
 namespace {
 
 const int clubs = 300;
 const int rounds = 5;
-
-// The processor time of the process and its ended children, in seconds.
-double processorSeconds()
-{
-    double seconds = 0;
-    for (int who : {RUSAGE_SELF, RUSAGE_CHILDREN}) {
-        rusage usage {};
-        getrusage(who, &usage);
-        seconds += usage.ru_utime.tv_sec + usage.ru_utime.tv_usec / 1e6 + usage.ru_stime.tv_sec
-            + usage.ru_stime.tv_usec / 1e6;
-    }
-    return seconds;
-}
 
 struct Row
 {
@@ -67,10 +53,10 @@ double measure(const QByteArray& picture)
     for (int round = 0; round < rounds; ++round) {
         QFile::remove(file);
         testsupport::RecordingPrompt prompt;
-        const double start = processorSeconds();
+        const double start = bench::processorSeconds();
         if (!entryexport::exportTo(f, file))
             return -1;
-        best = std::min(best, processorSeconds() - start);
+        best = std::min(best, bench::processorSeconds() - start);
         QFile written(file);
         if (!written.open(QIODevice::ReadOnly) || written.readAll().contains("<icon>"))
             return -1;
