@@ -48,6 +48,15 @@ const qint64 statedLengthBytes = 4;
 const int clubLevel = 2;
 const int clubsLevel = 1;
 
+// The bytes a logo of that many bytes takes in the file: its text and its
+// element; 0 for none.
+qint64 logoFileBytes(qint64 pictureBytes)
+{
+    return pictureBytes > 0
+        ? EntryFileWriter::iconCharacters(pictureBytes) + EntryFileWriter::iconElementBytes(clubLevel)
+        : 0;
+}
+
 // Every logo the import keeps fits the import's bound of a text.
 static_assert(LogoRule::maxTextCharacters(0) <= XmlInputCheck::maxTextLength,
               "a logo the import keeps is a text the import reads");
@@ -369,9 +378,16 @@ bool TeskMeldeExport::writeEntryBody(const GemoDBList<TeskTeamData>& teams, cons
         after[i] = after[i + 1] + EntryFileWriter::recordBytes(clubRecords.at(i), clubLevel);
     const qint64 room = XmlInputCheck::maxFileBytes - m_writer->fileBytes() - after.first();
     const QVector<bool> beyondFile = logosBeyondFile(keptBytes, room);
+    // The logos chosen to be written after each club: one stored anew
+    // meanwhile that would carry the file past the bound is left out
+    // itself, not one after it.
+    QVector<qint64> laterLogos(clubs.size() + 1, 0);
+    for (int i = clubs.size() - 1; i >= 0; --i)
+        laterLogos[i] = laterLogos[i + 1] + (beyondFile.at(i) ? 0 : logoFileBytes(keptBytes.at(i)));
     for (int i = 0; i < clubs.size(); ++i) {
         if (!goOn()
-            || !writeClub(clubs.at(i), clubRecords.at(i), keptBytes.at(i) > 0, beyondFile.at(i), after.at(i)))
+            || !writeClub(clubs.at(i), clubRecords.at(i), keptBytes.at(i) > 0, beyondFile.at(i),
+                          after.at(i) + laterLogos.at(i + 1)))
             return false;
         m_stepsDone = teamSteps + judgingSteps
             + int(qint64(i + 1) * (clubSteps(teams.size()) - judgingSteps) / clubs.size());
@@ -449,9 +465,7 @@ bool TeskMeldeExport::writeClub(const Club& club, const QDomElement& record, boo
     // than reckoned (a logo stored anew meanwhile).
     if ((kept && beyondFile)
         || (!logo.isEmpty()
-            && m_writer->fileBytes() + EntryFileWriter::iconCharacters(logo.size())
-                    + EntryFileWriter::iconElementBytes(clubLevel) + bytesFrom
-                > XmlInputCheck::maxFileBytes)) {
+            && m_writer->fileBytes() + logoFileBytes(logo.size()) + bytesFrom > XmlInputCheck::maxFileBytes)) {
         logo.clear();
         leaveOut(club,
                  tr("mit allen Logos wäre die Datei größer als die %1 MB, die der Import liest; die größten "
@@ -511,12 +525,7 @@ bool TeskMeldeExport::keptLogoBytes(const Club& club, qint64& bytes)
 QVector<bool> TeskMeldeExport::logosBeyondFile(const QVector<qint64>& pictureBytes, qint64 room)
 {
     QVector<bool> beyond(pictureBytes.size(), false);
-    // A logo takes its text and its element.
-    const auto logoBytes = [&pictureBytes](int i) {
-        return pictureBytes.at(i) > 0
-            ? EntryFileWriter::iconCharacters(pictureBytes.at(i)) + EntryFileWriter::iconElementBytes(clubLevel)
-            : 0;
-    };
+    const auto logoBytes = [&pictureBytes](int i) { return logoFileBytes(pictureBytes.at(i)); };
     qint64 total = 0;
     QVector<int> order;
     for (int i = 0; i < pictureBytes.size(); ++i) {

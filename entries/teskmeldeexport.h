@@ -116,7 +116,7 @@ private:
     // when it cannot be written. kept: its logo was judged one the import
     // keeps; beyondFile: it was chosen to be left out for the import's
     // bound of the file; bytesFrom: what the file still gets from the
-    // club's record on, logos aside.
+    // club's record on, its own logo aside.
     bool writeClub(const Club& club, const QDomElement& record, bool kept, bool beyondFile, qint64 bytesFrom);
     // The picture's length of the club's stored logo where the import
     // keeps it, else 0 (the logo named as left out); false (reported, the

@@ -671,18 +671,24 @@ private slots:
     // reads, one byte longer and one shorter (a club's federation makes it
     // so): at the bound and under it every logo is written and the file is
     // exactly that long, the room reckoned as the file is written; one byte
-    // over, the largest logo alone is left out.
+    // over, the largest logo alone is left out. A logo stored anew, a few
+    // bytes larger, while the file is written is left out alone, its club
+    // named, where it would carry the file past the bound.
     void fileAtTheBoundKeepsEveryLogo_data()
     {
         QTest::addColumn<int>("beyond");
-        QTest::newRow("one byte under the bound") << -1;
-        QTest::newRow("exactly at the bound") << 0;
-        QTest::newRow("one byte over the bound") << 1;
+        // The club whose logo grows meanwhile; -1: none.
+        QTest::addColumn<int>("grown");
+        QTest::newRow("one byte under the bound") << -1 << -1;
+        QTest::newRow("exactly at the bound") << 0 << -1;
+        QTest::newRow("one byte over the bound") << 1 << -1;
+        QTest::newRow("at the bound, a logo grown meanwhile") << 0 << 1;
     }
 
     void fileAtTheBoundKeepsEveryLogo()
     {
         QFETCH(int, beyond);
+        QFETCH(int, grown);
         const QList<int> sizes = test_exportlogos::everySizeClass();
         const auto picture = [&sizes](int club) { return test_exportlogos::pgmBehindComment(sizes.at(club)); };
         if (!m_bound.db) {
@@ -701,11 +707,39 @@ private slots:
         QVERIFY(m_bound.db->exec(QStringLiteral("UPDATE vereine SET Verband = ? WHERE Name = 'RV Ort 0';"),
                                  {QString(int(wanted - m_boundFileBytes + 1), QLatin1Char('F'))}));
         testsupport::RecordingPrompt prompt;
-        const QString file = QDir(testsupport::homePath()).filePath(QStringLiteral("bound.xml"));
-        QFile::remove(file);
-        QVERIFY2(entryexport::exportTo(m_bound, file), qPrintable(prompt.lastText()));
+        // In a folder of its own: the file being written is the one file
+        // open there.
+        const QString folder = test_exportlogos::emptyFolder(QStringLiteral("bound"));
+        QVERIFY(!folder.isEmpty());
+        const QString file = QDir(folder).filePath(QStringLiteral("bound.xml"));
+        // Stored anew once the file is being written (its first logo is
+        // some 5 MB of text), before the club's turn comes.
+        const QString grownClub = QStringLiteral("RV Ort %1").arg(grown);
+        const auto storeLogo = [&](int bytes) {
+            return m_bound.db->exec(QStringLiteral("UPDATE vereine SET Logo = ? WHERE Name = ?;"),
+                                    {compressToBase64(test_exportlogos::pgmBehindComment(bytes)), grownClub});
+        };
+        bool storedAnew = false;
+        if (grown >= 0) {
+            prompt.onProgressStep([&] {
+                if (!storedAnew
+                    && test_exportlogos::openFilesBytes(folder, QStringLiteral("bound.xml")) > 1024 * 1024)
+                    storedAnew = storeLogo(sizes.at(grown) + 3);
+            });
+        }
+        const bool exported = entryexport::exportTo(m_bound, file);
+        if (grown >= 0)
+            QVERIFY(storeLogo(sizes.at(grown)));
+        QVERIFY2(exported, qPrintable(prompt.lastText()));
         const int largest = 0;
-        if (beyond <= 0) {
+        if (grown >= 0) {
+            QVERIFY(storedAnew);
+            QCOMPARE(prompt.levels(), QList<UserPrompt::Level> {UserPrompt::Warning});
+            QCOMPARE(prompt.lastText().count(QStringLiteral("<li>")), 1);
+            QVERIFY2(prompt.lastText().contains(grownClub + QStringLiteral(": mit allen Logos wäre die Datei größer")),
+                     qPrintable(prompt.lastText()));
+            QVERIFY(QFileInfo(file).size() <= XmlInputCheck::maxFileBytes);
+        } else if (beyond <= 0) {
             QVERIFY2(prompt.seen().isEmpty(), qPrintable(prompt.lastText()));
             QCOMPARE(QFileInfo(file).size(), wanted);
         } else {
@@ -717,7 +751,8 @@ private slots:
             QVERIFY(QFileInfo(file).size() <= XmlInputCheck::maxFileBytes);
         }
         QCOMPARE(test_exportlogos::firstWrongLogo(
-                     file, sizes.size(), [&](int club) { return beyond > 0 && club == largest; }, picture),
+                     file, sizes.size(),
+                     [&](int club) { return club == grown || (beyond > 0 && club == largest); }, picture),
                  -1);
     }
 
