@@ -14,8 +14,10 @@
 // together would carry the file past the import's bound of a file, are
 // left out the largest first until the rest fits: each stored logo is
 // judged before the clubs are written, and only those the import keeps
-// take room. A stored value is judged by what it unpacks to, never by the
-// length it states alone. An export of many clubs shows its
+// take room. A stored value is judged first by what costs nothing (its
+// length, the length it states, its picture's first bytes); only one the
+// import may keep is unpacked, and no further than the import keeps. The
+// file's room is reckoned as the writer writes it. An export of many clubs shows its
 // progress and may be cancelled; the window turns between the clubs,
 // between the parts of a logo read from the database, and every few
 // hundred kilobytes of a logo unpacked and written, and while the finished
