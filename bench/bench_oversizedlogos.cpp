@@ -5,7 +5,8 @@
 // program and its decoding programs, the best of five exports. Beside it
 // the figures of the version before (6d3975c, measured with this bench on
 // the same machine; see before), which judged such logos by their stated
-// length alone. Goal: at most 1.1 times the version before's.
+// length alone; the version that unpacked every such logo whole (ffa34c2)
+// took 6.1 s for each row. Goal: at most 1.1 times the version before's.
 
 #include "benchsupport.h"
 #include "craftedpictures.h"
