@@ -28,7 +28,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <memory>
-#include <sys/resource.h>
 
 namespace {
 
@@ -74,19 +73,6 @@ protected:
     }
 };
 
-// The processor time of the process and its ended children, in seconds.
-double processorSeconds()
-{
-    double seconds = 0;
-    for (int who : {RUSAGE_SELF, RUSAGE_CHILDREN}) {
-        rusage usage {};
-        getrusage(who, &usage);
-        seconds += usage.ru_utime.tv_sec + usage.ru_utime.tv_usec / 1e6 + usage.ru_stime.tv_sec
-            + usage.ru_stime.tv_usec / 1e6;
-    }
-    return seconds;
-}
-
 // The bytes an interlaced picture's rows inflate to (Adam7's seven passes).
 qint64 interlacedRowBytes(QSize size, int bitsPerPixel)
 {
@@ -131,12 +117,12 @@ bool measure(const char* what, int clubs, const QByteArray& picture)
     WaitPrompt prompt;
     const Competition event = entryexport::tournament();
     TeskMeldeExport exporter(f.db.get(), [file](const QString&, const QString&) { return file; });
-    const double before = processorSeconds();
+    const double before = bench::processorSeconds();
     prompt.clock.start();
     const bool written = exporter.exportTournament(f.teams, f.own, event);
     prompt.turn();
     const double wallMs = prompt.clock.nsecsElapsed() / 1e6;
-    const double cpu = processorSeconds() - before;
+    const double cpu = bench::processorSeconds() - before;
     QFile out(file);
     const qint64 bytes = out.size();
     std::printf("entry export, %s: %s, %.1f MB, %d notices, wall %.0f ms\n", what,

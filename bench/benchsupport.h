@@ -14,9 +14,24 @@
 #include <cmath>
 #include <cstdio>
 #include <functional>
+#include <sys/resource.h>
 #include <vector>
 
 namespace bench {
+
+// The processor time of the process and its ended children (its decoding
+// programs), in seconds.
+inline double processorSeconds()
+{
+    double seconds = 0;
+    for (int who : {RUSAGE_SELF, RUSAGE_CHILDREN}) {
+        rusage usage {};
+        getrusage(who, &usage);
+        seconds += usage.ru_utime.tv_sec + usage.ru_utime.tv_usec / 1e6 + usage.ru_stime.tv_sec
+            + usage.ru_stime.tv_usec / 1e6;
+    }
+    return seconds;
+}
 
 // Whether a figure met its goal; some figures are shown without one.
 enum class Verdict { Within, Missed, NoGoal };

@@ -86,6 +86,7 @@ void EntryFileWriter::writeRecord(const QDomElement& record)
 void EntryFileWriter::startElement(const char* tag)
 {
     both([tag](QXmlStreamWriter& out) { out.writeStartElement(QLatin1String(tag)); });
+    m_startTagOpen = true;
 }
 
 void EntryFileWriter::endElement()
@@ -122,6 +123,7 @@ void EntryFileWriter::writeIconPiece(const char* bytes, int length)
     // no escaping and is the same in UTF-8, so the text goes straight into
     // the gathered bytes, without a copy per piece in UTF-16 and back.
     m_file.writeCharacters(QString());
+    m_startTagOpen = false;
     entryfilewriter::appendBase64(m_gathered.bytes, bytes, length);
     writeThrough();
 }
@@ -135,7 +137,7 @@ bool EntryFileWriter::end()
 
 qint64 EntryFileWriter::fileBytes() const
 {
-    return m_writtenBytes + m_gathered.bytes.size();
+    return m_writtenBytes + m_gathered.bytes.size() + (m_startTagOpen ? 1 : 0);
 }
 
 qint64 EntryFileWriter::recordBytes(const QDomElement& record, int level)
@@ -149,10 +151,33 @@ qint64 EntryFileWriter::recordBytes(const QDomElement& record, int level)
     buffer.close();
     // Alone every line of it starts after a line break at the left margin
     // (the writer breaks the line before it, too); in the file each is
-    // indented by its level. A line break within a text is counted alike,
-    // a few bytes more than it takes.
-    const qint64 breaks = text.count('\n');
+    // indented by its level. A line break within a text is written as it
+    // stands, without indentation.
+    const qint64 breaks = text.count('\n') - textLineBreaks(record);
     return text.size() + breaks * level + (text.startsWith('\n') ? 0 : 1 + level);
+}
+
+qint64 EntryFileWriter::textLineBreaks(const QDomNode& node)
+{
+    if (node.isText() || node.isCDATASection())
+        return node.nodeValue().count(QLatin1Char('\n'));
+    qint64 breaks = 0;
+    if (node.isElement()) {
+        for (QDomNode child = node.firstChild(); !child.isNull(); child = child.nextSibling())
+            breaks += textLineBreaks(child);
+    }
+    return breaks;
+}
+
+qint64 EntryFileWriter::endTagBytes(const char* tag, int level)
+{
+    // A line break, a blank a level, "</", the tag and ">".
+    return 1 + level + 2 + qint64(qstrlen(tag)) + 1;
+}
+
+qint64 EntryFileWriter::endBytes()
+{
+    return endTagBytes(KEY_ROOT, 0) + 1;
 }
 
 qint64 EntryFileWriter::iconElementBytes(int clubLevel)

@@ -64,7 +64,15 @@ public:
     // The bytes of a club's "icon" element in the file, its text aside:
     // its indentation one level below the club, its tags and line break.
     static qint64 iconElementBytes(int clubLevel);
-    // The bytes of the file so far (written, or gathered for it).
+    // The bytes of an element's end tag at that level below the root, on
+    // a line of its own (after a record).
+    static qint64 endTagBytes(const char* tag, int level);
+    // The bytes end() writes after the last record: the root's end tag
+    // and the line break after it.
+    static qint64 endBytes();
+    // The bytes of the file so far (written, or gathered for it), an
+    // element's start tag left open counted closed, as anything written
+    // into it closes it.
     qint64 fileBytes() const;
     // The bytes a record takes in the file at that level below the root
     // (the clubs' records 2), without a logo's text: known before it is
@@ -94,11 +102,14 @@ private:
     // of it with whole).
     void writeThrough(bool whole = false);
     static void writeNode(QXmlStreamWriter& out, const QDomNode& node);
+    // The line breaks within the texts of the node and all below it.
+    static qint64 textLineBreaks(const QDomNode& node);
     static void writeText(QXmlStreamWriter& out, const QString& text);
     // Both documents.
     template <class Write>
     void both(Write write)
     {
+        m_startTagOpen = false;
         write(m_file);
         write(m_skeleton);
     }
@@ -106,6 +117,9 @@ private:
     QIODevice* m_device;
     Gathered m_gathered;
     qint64 m_writtenBytes = 0;
+    // The file's last start tag waits for its ">" (the writer closes it
+    // with what follows, or as an empty element).
+    bool m_startTagOpen = false;
     bool m_failed = false;
     int m_errno = 0;
     QXmlStreamWriter m_file;

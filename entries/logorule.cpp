@@ -39,6 +39,20 @@ LogoRule::Verdict LogoRule::judgePicture(const QByteArray& picture)
     return Verdict::Kept;
 }
 
+LogoRule::Verdict LogoRule::judgeBeginning(const QByteArray& firstBytes)
+{
+    // Fewer bytes than the marks of a format may not name it yet.
+    if (size_t(firstBytes.size()) < PictureHeader::markBytes)
+        return Verdict::Kept;
+    const PictureHeader header =
+        PictureHeader::read(std::string_view(firstBytes.constData(), size_t(firstBytes.size())));
+    if (!PictureReader::isRasterFormat(QByteArray::fromStdString(header.format)))
+        return Verdict::NoPictureFormat;
+    if (header.statesSize() && !PictureReader::withinBounds(QSize(header.width, header.height), maxSide))
+        return Verdict::TooLarge;
+    return Verdict::Kept;
+}
+
 static_assert(LogoRule::maxSide == 4096, "the reason for a too large logo names the bound");
 
 QString LogoRule::reason(Verdict verdict)

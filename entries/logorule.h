@@ -35,6 +35,11 @@ public:
     static Verdict judgePicture(const QByteArray& picture);
     // The picture's length alone, known before its bytes are.
     static Verdict judgeBytes(qint64 pictureBytes);
+    // What the picture's first bytes already tell, whatever follows them:
+    // no format of pixels, or a stated size beyond the bound (the whole
+    // states the same size or a larger one). Kept where only more of the
+    // picture can tell.
+    static Verdict judgeBeginning(const QByteArray& firstBytes);
 
     // Why the import would not keep the logo (plain text); empty for Kept.
     static QString reason(Verdict verdict);

@@ -44,11 +44,18 @@ const int logoTurnBytes = 256 * 1024;
 const int asideTurnMs = 25;
 // The packed bytes that state a stored picture's length.
 const qint64 statedLengthBytes = 4;
-// The clubs' records lie two levels below the root.
+// The clubs' records lie two levels below the root, the clubs one.
 const int clubLevel = 2;
-// The closing of the clubs and the root (some 40 bytes), with room to
-// spare: the records' sizes are reckoned as the writer writes them.
-const qint64 fileEndBytes = 256;
+const int clubsLevel = 1;
+
+// The bytes a logo of that many bytes takes in the file: its text and its
+// element; 0 for none.
+qint64 logoFileBytes(qint64 pictureBytes)
+{
+    return pictureBytes > 0
+        ? EntryFileWriter::iconCharacters(pictureBytes) + EntryFileWriter::iconElementBytes(clubLevel)
+        : 0;
+}
 
 // Every logo the import keeps fits the import's bound of a text.
 static_assert(LogoRule::maxTextCharacters(0) <= XmlInputCheck::maxTextLength,
@@ -362,16 +369,25 @@ bool TeskMeldeExport::writeEntryBody(const GemoDBList<TeskTeamData>& teams, cons
         m_stepsDone = teamSteps + int(qint64(clubRecords.size()) * judgingSteps / clubs.size());
     }
     // The bytes each club's record leaves for the clubs after it and the
-    // rest of the file, logos aside: the room the logos have.
-    QVector<qint64> after(clubs.size() + 1, m_tailBytes + fileEndBytes);
+    // rest of the file, logos aside: the room the logos have, after the
+    // clubs' start tag.
+    m_writer->startElement(KEY_CLUBS);
+    QVector<qint64> after(clubs.size() + 1, EntryFileWriter::endTagBytes(KEY_CLUBS, clubsLevel) + m_tailBytes
+                                                 + EntryFileWriter::endBytes());
     for (int i = clubs.size() - 1; i >= 0; --i)
         after[i] = after[i + 1] + EntryFileWriter::recordBytes(clubRecords.at(i), clubLevel);
     const qint64 room = XmlInputCheck::maxFileBytes - m_writer->fileBytes() - after.first();
     const QVector<bool> beyondFile = logosBeyondFile(keptBytes, room);
-    m_writer->startElement(KEY_CLUBS);
+    // The logos chosen to be written after each club: one stored anew
+    // meanwhile that would carry the file past the bound is left out
+    // itself, not one after it.
+    QVector<qint64> laterLogos(clubs.size() + 1, 0);
+    for (int i = clubs.size() - 1; i >= 0; --i)
+        laterLogos[i] = laterLogos[i + 1] + (beyondFile.at(i) ? 0 : logoFileBytes(keptBytes.at(i)));
     for (int i = 0; i < clubs.size(); ++i) {
         if (!goOn()
-            || !writeClub(clubs.at(i), clubRecords.at(i), keptBytes.at(i) > 0, beyondFile.at(i), after.at(i + 1)))
+            || !writeClub(clubs.at(i), clubRecords.at(i), keptBytes.at(i) > 0, beyondFile.at(i),
+                          after.at(i) + laterLogos.at(i + 1)))
             return false;
         m_stepsDone = teamSteps + judgingSteps
             + int(qint64(i + 1) * (clubSteps(teams.size()) - judgingSteps) / clubs.size());
@@ -437,7 +453,7 @@ bool TeskMeldeExport::writable(const QDomElement& record)
 }
 
 bool TeskMeldeExport::writeClub(const Club& club, const QDomElement& record, bool kept, bool beyondFile,
-                                qint64 bytesAfter)
+                                qint64 bytesFrom)
 {
     // A logo judged before (the import would not keep it) is not read
     // again; one kept is read again as it is now.
@@ -449,9 +465,7 @@ bool TeskMeldeExport::writeClub(const Club& club, const QDomElement& record, boo
     // than reckoned (a logo stored anew meanwhile).
     if ((kept && beyondFile)
         || (!logo.isEmpty()
-            && m_writer->fileBytes() + EntryFileWriter::iconCharacters(logo.size())
-                    + EntryFileWriter::iconElementBytes(clubLevel) + bytesAfter
-                > XmlInputCheck::maxFileBytes)) {
+            && m_writer->fileBytes() + logoFileBytes(logo.size()) + bytesFrom > XmlInputCheck::maxFileBytes)) {
         logo.clear();
         leaveOut(club,
                  tr("mit allen Logos wäre die Datei größer als die %1 MB, die der Import liest; die größten "
@@ -511,12 +525,7 @@ bool TeskMeldeExport::keptLogoBytes(const Club& club, qint64& bytes)
 QVector<bool> TeskMeldeExport::logosBeyondFile(const QVector<qint64>& pictureBytes, qint64 room)
 {
     QVector<bool> beyond(pictureBytes.size(), false);
-    // A logo takes its text and its element.
-    const auto logoBytes = [&pictureBytes](int i) {
-        return pictureBytes.at(i) > 0
-            ? EntryFileWriter::iconCharacters(pictureBytes.at(i)) + EntryFileWriter::iconElementBytes(clubLevel)
-            : 0;
-    };
+    const auto logoBytes = [&pictureBytes](int i) { return logoFileBytes(pictureBytes.at(i)); };
     qint64 total = 0;
     QVector<int> order;
     for (int i = 0; i < pictureBytes.size(); ++i) {
@@ -554,18 +563,15 @@ bool TeskMeldeExport::storedLogo(const Club& club, QByteArray& picture)
         }
         if (part == LogoPart::None)
             return true;
-        // A value whose stated length no picture has is damaged, judged
-        // at its first part; one longer than any picture's value is not
-        // read. Any other is judged by what it unpacks to, whatever it
-        // states: plain words may state a few megabytes.
-        const qint64 stated = StoredPictureStream::statedBytes(read.text);
-        if (part != LogoPart::TooLong && stated > PictureReader::maxBytes) {
-            leaveOutDamaged(club, "stated length beyond any picture's");
+        // A value longer than any picture's, or whose stated length no
+        // picture has, is damaged: judged at its first part, not read
+        // further.
+        if (part == LogoPart::TooLong) {
+            leaveOutDamaged(club, "stored value longer than any picture's");
             return true;
         }
-        if (part == LogoPart::TooLong) {
-            const LogoRule::Verdict verdict = LogoRule::Verdict::TooManyBytes;
-            leaveOut(club, LogoRule::reason(verdict), LogoRule::logReason(verdict));
+        if (StoredPictureStream::statedBytes(read.text) > PictureReader::maxBytes) {
+            leaveOutDamaged(club, "stated length beyond any picture's");
             return true;
         }
         if (part == LogoPart::Whole)
@@ -573,22 +579,32 @@ bool TeskMeldeExport::storedLogo(const Club& club, QByteArray& picture)
         if (!goOn())
             return false;
     }
-    // Unpacked once; its header tells the rest without decoding the
-    // picture. Past what the import keeps, the bytes are let go and the
-    // rest is only unpacked to its end: a value that does not unpack whole
-    // is damaged, whatever its length. The window turns between the
+    // Judged first by what costs nothing: the picture's first few
+    // kilobytes (a value that does not unpack from its start is damaged;
+    // the header tells a format or a size the import refuses), then the
+    // length the value states, where its packed bytes could hold it. Only a logo
+    // these leave the import keeping is unpacked further, and no further
+    // than one byte past what the import keeps; its header then tells the
+    // rest without decoding the picture. The window turns between the
     // pieces.
-    bool beyond = false;
+    const qint64 stated = StoredPictureStream::statedBytes(read.text);
+    const bool statedBeyondKept = stated > LogoRule::maxBytes && !statedBeyondPacked(stated, read.text);
+    LogoRule::Verdict judged = LogoRule::Verdict::Kept;
     bool cancelled = false;
     int sinceTurn = 0;
-    const qint64 stated = StoredPictureStream::statedBytes(read.text);
-    picture.reserve(int(qBound<qint64>(0, stated, LogoRule::maxBytes)));
-    const auto take = [this, &picture, &beyond, &cancelled, &sinceTurn](const char* piece, int length) {
-        beyond = beyond || picture.size() + qint64(length) > LogoRule::maxBytes;
-        if (beyond)
-            picture.clear();
-        else
-            picture.append(piece, length);
+    if (!statedBeyondKept)
+        picture.reserve(int(qBound<qint64>(0, stated, LogoRule::maxBytes)));
+    const auto take = [&](const char* piece, int length) {
+        if (picture.isEmpty()) {
+            judged = LogoRule::judgeBeginning(QByteArray::fromRawData(piece, length));
+            if (judged == LogoRule::Verdict::Kept && statedBeyondKept)
+                judged = LogoRule::Verdict::TooManyBytes;
+        }
+        if (judged == LogoRule::Verdict::Kept && picture.size() + qint64(length) > LogoRule::maxBytes)
+            judged = LogoRule::Verdict::TooManyBytes;
+        if (judged != LogoRule::Verdict::Kept)
+            return false;
+        picture.append(piece, length);
         sinceTurn += length;
         if (sinceTurn >= logoTurnBytes) {
             sinceTurn = 0;
@@ -596,7 +612,8 @@ bool TeskMeldeExport::storedLogo(const Club& club, QByteArray& picture)
         }
         return !cancelled;
     };
-    const StoredPictureStream::Outcome unpacked = StoredPictureStream::unpack(read.text, PictureReader::maxBytes, take);
+    const StoredPictureStream::Outcome unpacked =
+        StoredPictureStream::unpack(read.text, PictureReader::maxBytes, take, true);
     // A value cut short before its stated length is damaged, not empty,
     // and so is one that states no picture over packed bytes (the value of
     // no picture is its stated length alone).
@@ -608,7 +625,7 @@ bool TeskMeldeExport::storedLogo(const Club& club, QByteArray& picture)
         discardFile();
         return false;
     }
-    LogoRule::Verdict verdict = LogoRule::Verdict::TooManyBytes;
+    LogoRule::Verdict verdict = judged;
     if (unpacked == StoredPictureStream::Outcome::NoPicture && !cutBeforeItsLength && !packedAfterNone) {
         picture.clear();
         return true;
@@ -618,13 +635,21 @@ bool TeskMeldeExport::storedLogo(const Club& club, QByteArray& picture)
         leaveOutDamaged(club, "stored value damaged or unpacking beyond its length");
         return true;
     }
-    if (!beyond)
+    if (verdict == LogoRule::Verdict::Kept)
         verdict = LogoRule::judgePicture(picture);
     if (verdict != LogoRule::Verdict::Kept) {
         picture.clear();
         leaveOut(club, LogoRule::reason(verdict), LogoRule::logReason(verdict));
     }
     return true;
+}
+
+bool TeskMeldeExport::statedBeyondPacked(qint64 stated, const QByteArray& text)
+{
+    // Twice deflate's utmost ratio (1032 to 1): a picture of one colour
+    // over megabytes is never taken for a smaller one.
+    const qint64 maxRatio = 2 * 1032;
+    return stated > qMax<qint64>(0, StoredPictureStream::packedBytes(text) - statedLengthBytes) * maxRatio;
 }
 
 void TeskMeldeExport::leaveOutDamaged(const Club& club, const char* logReason)

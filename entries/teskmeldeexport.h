@@ -14,8 +14,10 @@
 // together would carry the file past the import's bound of a file, are
 // left out the largest first until the rest fits: each stored logo is
 // judged before the clubs are written, and only those the import keeps
-// take room. A stored value is judged by what it unpacks to, never by the
-// length it states alone. An export of many clubs shows its
+// take room. A stored value is judged first by what costs nothing (its
+// length, the length it states, its picture's first bytes); only one the
+// import may keep is unpacked, and no further than the import keeps. The
+// file's room is reckoned as the writer writes it. An export of many clubs shows its
 // progress and may be cancelled; the window turns between the clubs,
 // between the parts of a logo read from the database, and every few
 // hundred kilobytes of a logo unpacked and written, and while the finished
@@ -115,9 +117,9 @@ private:
     // The club's record with its logo; false (reported, the file given up)
     // when it cannot be written. kept: its logo was judged one the import
     // keeps; beyondFile: it was chosen to be left out for the import's
-    // bound of the file; bytesAfter: what the file still gets after the
-    // club, logos aside.
-    bool writeClub(const Club& club, const QDomElement& record, bool kept, bool beyondFile, qint64 bytesAfter);
+    // bound of the file; bytesFrom: what the file still gets from the
+    // club's record on, its own logo aside.
+    bool writeClub(const Club& club, const QDomElement& record, bool kept, bool beyondFile, qint64 bytesFrom);
     // The picture's length of the club's stored logo where the import
     // keeps it, else 0 (the logo named as left out); false (reported, the
     // file given up) when the database cannot be read or the export was
@@ -135,6 +137,9 @@ private:
     void leaveOut(const Club& club, const QString& reason, const char* logReason);
     // The same for a damaged stored value.
     void leaveOutDamaged(const Club& club, const char* logReason);
+    // Whether the stated length of the whole stored text is more than its
+    // packed bytes could hold (then the picture is judged by its own bytes).
+    static bool statedBeyondPacked(qint64 stated, const QByteArray& text);
     // Turns the window and shows the progress; false (the file given up)
     // when the user cancelled.
     bool goOn();

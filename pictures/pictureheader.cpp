@@ -251,7 +251,7 @@ std::string PictureHeader::formatOf(std::string_view bytes)
         return "xpm";
     // Vector pictures (plain or packed) and bitmaps written as source
     // text: pictures, but none whose pixels are in the bytes.
-    const std::string_view head = bytes.substr(0, 64);
+    const std::string_view head = bytes.substr(0, markBytes);
     const auto contains = [head](const char* text) { return head.find(text) != std::string_view::npos; };
     if (contains("#define"))
         return "xbm";

@@ -15,6 +15,11 @@
 
 struct PictureHeader
 {
+    // The first bytes that name a picture's format: more bytes never name
+    // another one. A size read from a picture's first bytes is never
+    // larger than the one its whole states.
+    static constexpr size_t markBytes = 64;
+
     // Empty when no known format's marks stand at the start.
     std::string format;
     // As stated; -1 where the header states none or is cut short.

@@ -9,8 +9,10 @@
 
 namespace storedpicturestream {
 
-// The characters of the text undone at a time.
+// The characters of the text undone at a time; the first part of a
+// short head, a few more than its packed bytes take.
 constexpr int textPart = 64 * 1024;
+constexpr int headTextPart = 4 * 1024;
 
 // The packed bytes, inflated into pieces that go to take.
 class Inflation
@@ -18,10 +20,11 @@ class Inflation
 public:
     enum class Step { NeedMore, Ended, Damaged, Stopped };
 
-    Inflation(qint64 stated, const std::function<bool(const char*, int)>& take)
+    Inflation(qint64 stated, const std::function<bool(const char*, int)>& take, int firstPieceBytes)
         : m_stated(stated)
         , m_take(take)
         , m_piece(StoredPictureStream::pieceBytes, Qt::Uninitialized)
+        , m_pieceLength(firstPieceBytes)
     {
         m_ready = inflateInit(&m_stream) == Z_OK;
     }
@@ -50,14 +53,14 @@ public:
                     return Step::NeedMore;
                 return Step::Damaged;
             }
-            const int room = int(qMin<qint64>(left, m_piece.size() - m_filled));
+            const int room = int(qMin<qint64>(left, m_pieceLength - m_filled));
             m_stream.next_out = reinterpret_cast<Bytef*>(m_piece.data() + m_filled);
             m_stream.avail_out = uInt(room);
             const int rc = inflate(&m_stream, Z_NO_FLUSH);
             const int produced = room - int(m_stream.avail_out);
             m_filled += produced;
             m_total += produced;
-            if (m_filled == m_piece.size() && !handOn())
+            if (m_filled == m_pieceLength && !handOn())
                 return Step::Stopped;
             if (rc == Z_STREAM_END)
                 return Step::Ended;
@@ -78,6 +81,7 @@ private:
     {
         const int filled = m_filled;
         m_filled = 0;
+        m_pieceLength = m_piece.size();
         return m_take(m_piece.constData(), filled);
     }
 
@@ -86,6 +90,8 @@ private:
     z_stream m_stream {};
     bool m_ready = false;
     QByteArray m_piece;
+    // The length of the piece being filled (the first may be shorter).
+    int m_pieceLength;
     int m_filled = 0;
     qint64 m_total = 0;
 };
@@ -128,7 +134,8 @@ qint64 StoredPictureStream::packedBytes(const QByteArray& storedText)
 }
 
 StoredPictureStream::Outcome StoredPictureStream::unpack(const QByteArray& storedText, qint64 maxBytes,
-                                                         const std::function<bool(const char*, int)>& take)
+                                                         const std::function<bool(const char*, int)>& take,
+                                                         bool shortHead)
 {
     using storedpicturestream::Inflation;
     // The first four packed bytes state the picture's length.
@@ -140,7 +147,8 @@ StoredPictureStream::Outcome StoredPictureStream::unpack(const QByteArray& store
     Base64Undoing undoing;
     const auto* text = reinterpret_cast<const unsigned char*>(storedText.constData());
     for (int at = 0; at < storedText.size() && step == Inflation::Step::NeedMore;) {
-        const int end = int(qMin<qint64>(storedText.size(), qint64(at) + storedpicturestream::textPart));
+        const int part = shortHead && at == 0 ? storedpicturestream::headTextPart : storedpicturestream::textPart;
+        const int end = int(qMin<qint64>(storedText.size(), qint64(at) + part));
         auto* out = reinterpret_cast<unsigned char*>(packed.data());
         const int written = int(undoing.undo(text + at, std::size_t(end - at), out));
         at = end;
@@ -156,7 +164,7 @@ StoredPictureStream::Outcome StoredPictureStream::unpack(const QByteArray& store
                 return Outcome::NoPicture;
             if (qint64(stated) > maxBytes)
                 return Outcome::Damaged;
-            inflation = std::make_unique<Inflation>(qint64(stated), take);
+            inflation = std::make_unique<Inflation>(qint64(stated), take, shortHead ? headPieceBytes : pieceBytes);
         }
         step = inflation->feed(packed.constData() + from, written - from);
     }

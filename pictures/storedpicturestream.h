@@ -20,6 +20,10 @@ public:
     // multiple of 3, so that the Base64 of the pieces, joined, is the Base64
     // of the whole picture.
     static constexpr int pieceBytes = 3 * 16 * 1024;
+    // The first piece's bytes where unpack is asked for a short one (a
+    // reader that judges the picture's start before it unpacks the rest):
+    // a picture's header and the marks of its format.
+    static constexpr int headPieceBytes = 3 * 1024;
 
     enum class Outcome {
         // Every byte handed on.
@@ -41,7 +45,8 @@ public:
     static qint64 packedBytes(const QByteArray& storedText);
 
     // Hands the picture's bytes of the stored text to take (a piece and its
-    // length; false stops the unpacking).
+    // length; false stops the unpacking); the first piece headPieceBytes
+    // long where shortHead is set.
     static Outcome unpack(const QByteArray& storedText, qint64 maxBytes,
-                          const std::function<bool(const char*, int)>& take);
+                          const std::function<bool(const char*, int)>& take, bool shortHead = false);
 };

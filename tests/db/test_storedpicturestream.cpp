@@ -87,33 +87,43 @@ private slots:
         QTest::newRow("not a stream") << packedText(QByteArray("\0\0\0\x10garbage garbage", 20)) << Outcome::Damaged;
     }
 
+    // Also with a short first piece (a reader that judges the picture's
+    // start first): that piece as long as asked, the others whole pieces.
     void piecesMakeTheWhole()
     {
         QFETCH(QByteArray, text);
         QFETCH(StoredPictureStream::Outcome, outcome);
-        QByteArray joined;
-        QByteArray base64;
-        int shortPieces = 0;
-        const StoredPictureStream::Outcome got = StoredPictureStream::unpack(
-            text, test_storedpicturestream::bound, [&](const char* piece, int length) {
-                if (length > StoredPictureStream::pieceBytes || length <= 0)
-                    return false;
-                if (length < StoredPictureStream::pieceBytes)
-                    ++shortPieces;
-                joined.append(piece, length);
-                base64 += QByteArray::fromRawData(piece, length).toBase64();
-                return true;
-            });
-        QCOMPARE(got, outcome);
-        QVERIFY(StoredPictureStream::pieceBytes % 3 == 0);
-        // As the whole unpacking gives it, the Base64 of the pieces included.
-        const QByteArray whole = uncompressFromBase64(QString::fromLatin1(text), test_storedpicturestream::bound);
-        if (outcome == StoredPictureStream::Outcome::Whole) {
-            QVERIFY(joined == whole);
-            QVERIFY(base64 == whole.toBase64());
-            QVERIFY(shortPieces <= 1);
-        } else {
-            QVERIFY(whole.isEmpty());
+        for (const bool shortHead : {false, true}) {
+            QByteArray joined;
+            QByteArray base64;
+            int shortPieces = 0;
+            int pieces = 0;
+            const StoredPictureStream::Outcome got = StoredPictureStream::unpack(
+                text, test_storedpicturestream::bound,
+                [&](const char* piece, int length) {
+                    const int full = shortHead && pieces == 0 ? StoredPictureStream::headPieceBytes
+                                                              : StoredPictureStream::pieceBytes;
+                    ++pieces;
+                    if (length > full || length <= 0)
+                        return false;
+                    if (length < full)
+                        ++shortPieces;
+                    joined.append(piece, length);
+                    base64 += QByteArray::fromRawData(piece, length).toBase64();
+                    return true;
+                },
+                shortHead);
+            QCOMPARE(got, outcome);
+            QVERIFY(StoredPictureStream::pieceBytes % 3 == 0 && StoredPictureStream::headPieceBytes % 3 == 0);
+            // As the whole unpacking gives it, the Base64 of the pieces included.
+            const QByteArray whole = uncompressFromBase64(QString::fromLatin1(text), test_storedpicturestream::bound);
+            if (outcome == StoredPictureStream::Outcome::Whole) {
+                QVERIFY(joined == whole);
+                QVERIFY(base64 == whole.toBase64());
+                QVERIFY(shortPieces <= 1);
+            } else {
+                QVERIFY(whole.isEmpty());
+            }
         }
     }
 

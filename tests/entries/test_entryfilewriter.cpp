@@ -36,6 +36,55 @@ private slots:
         QTest::newRow("seven pieces and two") << 7 * piece + 2;
     }
 
+    // The bytes reckoned for a club with its logo (its record, the icon
+    // element and its text), inside the clubs as the export writes them,
+    // and for the file's end are the bytes written, for logos of every
+    // size class; a line break within a text counts as one byte.
+    void reckonedBytesAreWrittenBytes_data() { iconTextIsTheWholePicturesBase64_data(); }
+
+    void reckonedBytesAreWrittenBytes()
+    {
+        QFETCH(int, bytes);
+        const QByteArray picture(bytes, 'x');
+        QBuffer file;
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        EntryFileWriter writer(&file);
+        writer.begin();
+        const int clubsLevel = 1;
+        const int clubLevel = 2;
+        writer.startElement(KEY_CLUBS);
+        QDomDocument records;
+        QDomElement club = records.createElement(QLatin1String(KEY_CLUB));
+        QDomElement name = records.createElement(QStringLiteral("name"));
+        name.appendChild(records.createTextNode(QStringLiteral("RV\nNord")));
+        club.appendChild(name);
+        QDomElement venue = records.createElement(QLatin1String(KEY_VENUE));
+        QDomElement city = records.createElement(QStringLiteral("city"));
+        city.appendChild(records.createTextNode(QStringLiteral("Nord")));
+        venue.appendChild(city);
+        club.appendChild(venue);
+        // Two clubs: the first after the clubs' start tag, the second after
+        // a club.
+        for (int i = 0; i < 2; ++i) {
+            const qint64 before = writer.fileBytes();
+            QVERIFY(writer.writeClub(club, [&writer, &picture]() {
+                for (int at = 0; at < picture.size(); at += StoredPictureStream::pieceBytes)
+                    writer.writeIconPiece(picture.constData() + at,
+                                          std::min(StoredPictureStream::pieceBytes, picture.size() - at));
+                return true;
+            }));
+            QCOMPARE(writer.fileBytes() - before, EntryFileWriter::recordBytes(club, clubLevel)
+                                                       + EntryFileWriter::iconElementBytes(clubLevel)
+                                                       + EntryFileWriter::iconCharacters(bytes));
+        }
+        const qint64 beforeEnd = writer.fileBytes();
+        writer.endElement();
+        QVERIFY(writer.end());
+        QCOMPARE(writer.fileBytes() - beforeEnd,
+                 EntryFileWriter::endTagBytes(KEY_CLUBS, clubsLevel) + EntryFileWriter::endBytes());
+        QCOMPARE(writer.fileBytes(), qint64(file.data().size()));
+    }
+
     void iconTextIsTheWholePicturesBase64()
     {
         QFETCH(int, bytes);

@@ -16,9 +16,11 @@
 #include "entries/teskxmlconverter.h"
 #include "entries/teskxmlimport.h"
 #include "entries/xmlinputcheck.h"
+#include "pictures/encodedpicture.h"
 #include "pictures/picturedecoder.h"
 #include "pictures/picturereader.h"
 #include "pictures/recordpicture.h"
+#include "pictures/storedpicturestream.h"
 
 #include <QDir>
 #include <QFile>
@@ -164,12 +166,53 @@ QString emptyFolder(const QString& name)
     return QDir().mkpath(folder) ? folder : QString();
 }
 
+// A PNG stating that size, made bytes long by bytes no packing shrinks.
+QByteArray pngStatingOfBytes(QSize size, int bytes, quint32 seed)
+{
+    const QByteArray png = craftedpictures::legalPng(size);
+    return craftedpictures::withUnpackableTail(png, bytes - png.size(), seed);
+}
+
 // A PNG stating 10,000 x 10,000 pixels (beyond the import's bound of a
 // side), made bytes long by bytes no packing shrinks.
 QByteArray widePngOfBytes(int bytes, quint32 seed)
 {
-    const QByteArray png = craftedpictures::legalPng(QSize(10000, 10000));
-    return craftedpictures::withUnpackableTail(png, bytes - png.size(), seed);
+    return pngStatingOfBytes(QSize(10000, 10000), bytes, seed);
+}
+
+// The stored value of bytes no packing shrinks, as the program stores it,
+// packed without trying to shrink them (as long as the program's packing
+// makes it, in a tenth of the time).
+QString storedUnpackable(const QByteArray& picture)
+{
+    return QString::fromLatin1(qCompress(picture, 0).toBase64());
+}
+
+// The stored value of the picture (unpackable: of bytes no packing
+// shrinks), cut in half: its stated length and the start of its picture
+// stand, its stream ends early.
+QString storedCutInHalf(const QByteArray& picture, bool unpackable)
+{
+    const QString stored = unpackable ? storedUnpackable(picture) : compressToBase64(picture);
+    return stored.left(stored.size() / 2);
+}
+
+// The pictures' lengths of logos of every size class, the largest first
+// (checked first as the file is written):
+// each remainder of their Base64 (3 bytes to 4 characters), a piece less
+// one, one piece and one more, several pieces, and six of about 4 MB that
+// bring the file near the import's bound.
+QList<int> everySizeClass()
+{
+    const int piece = StoredPictureStream::pieceBytes;
+    return {4000003, 100, 101, 102, piece - 1, piece, piece + 1, 2 * piece + 2,
+            3999997, 3999998, 3999999, 4000000, 4000001};
+}
+
+// A club's logo of 300 x 300, as the import keeps it.
+QByteArray ordinaryLogo()
+{
+    return craftedpictures::filledPng(QSize(300, 300), 0xff206020u);
 }
 
 // The stored value of bytes whose packed bytes state length instead.
@@ -371,6 +414,41 @@ class TestExportLogos : public QObject
 {
     Q_OBJECT
 
+    // The fixture of the rows at the file's bound, made once, and its file's
+    // length with a federation of one character.
+    entryexport::Fixture m_bound;
+    qint64 m_boundFileBytes = 0;
+
+    // The second club's logo stored as damaged: left out and named as
+    // damaged, the first club's written; the listing shows none either.
+    void damagedIsNamed(const QString& damaged)
+    {
+        const entryexport::Fixture f = entryexport::makeFixture(QStringLiteral("damaged"), 2, [&](int club) {
+            return club == 0 ? compressToBase64(test_exportlogos::ordinaryLogo()) : damaged;
+        });
+        QVERIFY(f.db);
+        secondLogoNamedDamaged(f);
+        QVERIFY(PictureReader::readShown(RecordPicture::fromStoredColumn(damaged.toLatin1()), "club logo", 16)
+                    .image.isNull());
+    }
+
+    // The fixture's two clubs exported: the first one's logo written, the
+    // second one's left out and named as damaged.
+    void secondLogoNamedDamaged(const entryexport::Fixture& f)
+    {
+        const QString file = QDir(testsupport::homePath()).filePath(QStringLiteral("damaged.xml"));
+        QFile::remove(file);
+        testsupport::RecordingPrompt prompt;
+        QVERIFY(entryexport::exportTo(f, file));
+        const QList<QByteArray> icons = test_exportlogos::iconTexts(test_exportlogos::readAll(file));
+        QCOMPARE(icons.size(), 1);
+        QCOMPARE(icons.first(), test_exportlogos::ordinaryLogo().toBase64());
+        QCOMPARE(prompt.levels(), QList<UserPrompt::Level> {UserPrompt::Warning});
+        QVERIFY2(prompt.lastText().contains(QStringLiteral("RV Ort 1: gespeicherter Wert beschädigt")),
+                 qPrintable(prompt.lastText()));
+        QVERIFY(!prompt.lastText().contains(QStringLiteral("RV Ort 0")));
+    }
+
 private slots:
     // The import's bounds exactly and one past them: a logo at the bound
     // is written and read back whole, one past it left out and the club
@@ -472,7 +550,9 @@ private slots:
                        : test_exportlogos::unpackableLogo(bytes, quint32(club + 1));
         };
         const entryexport::Fixture f = entryexport::makeFixture(
-            QStringLiteral("together"), kilobytes.size(), [&](int club) { return compressToBase64(picture(club)); });
+            QStringLiteral("together"), kilobytes.size(), [&](int club) {
+                return pgm ? compressToBase64(picture(club)) : test_exportlogos::storedUnpackable(picture(club));
+            });
         QVERIFY(f.db);
         testsupport::RecordingPrompt prompt;
         const QString file = test_exportlogos::exportedWithinBound(f, QStringLiteral("together"));
@@ -497,7 +577,9 @@ private slots:
     // Logos the export refuses anyway (beyond the import's bound of a side,
     // a damaged stored value) take no room: every legal logo is written,
     // the file within the bound, where the refused ones' stated lengths
-    // reckoned in would leave one out.
+    // reckoned in would leave one out. The damaged value is of a legal
+    // picture, whose damage only its unpacking finds (one stating a size
+    // beyond the bound is refused for that size, whatever follows).
     void refusedLogosTakeNoRoom_data()
     {
         QTest::addColumn<int>("refused");
@@ -516,12 +598,12 @@ private slots:
         QFETCH(int, legal);
         const int bytes = 3584 * 1024;
         const auto picture = [&](int club) {
-            return club < refused ? test_exportlogos::widePngOfBytes(bytes, quint32(club + 1))
-                                  : test_exportlogos::unpackableLogo(bytes, quint32(club + 1));
+            return club < refused && !damaged ? test_exportlogos::widePngOfBytes(bytes, quint32(club + 1))
+                                              : test_exportlogos::unpackableLogo(bytes, quint32(club + 1));
         };
         const entryexport::Fixture f =
             entryexport::makeFixture(QStringLiteral("refused"), refused + legal, [&](int club) {
-                const QString stored = compressToBase64(picture(club));
+                const QString stored = test_exportlogos::storedUnpackable(picture(club));
                 // Cut in half: its stated length stands, its stream ends early.
                 return club < refused && damaged ? stored.left(stored.size() / 2) : stored;
             });
@@ -582,6 +664,95 @@ private slots:
                  qPrintable(QStringLiteral("%1 bytes with it").arg(withIt)));
         QCOMPARE(test_exportlogos::firstWrongLogo(
                      file, clubs, [&](int club) { return leftOut.contains(club); }, picture),
+                 -1);
+    }
+
+    // Logos of every size class in a file exactly as long as the import
+    // reads, one byte longer and one shorter (a club's federation makes it
+    // so): at the bound and under it every logo is written and the file is
+    // exactly that long, the room reckoned as the file is written; one byte
+    // over, the largest logo alone is left out. A logo stored anew, a few
+    // bytes larger, while the file is written is left out alone, its club
+    // named, where it would carry the file past the bound.
+    void fileAtTheBoundKeepsEveryLogo_data()
+    {
+        QTest::addColumn<int>("beyond");
+        // The club whose logo grows meanwhile; -1: none.
+        QTest::addColumn<int>("grown");
+        QTest::newRow("one byte under the bound") << -1 << -1;
+        QTest::newRow("exactly at the bound") << 0 << -1;
+        QTest::newRow("one byte over the bound") << 1 << -1;
+        QTest::newRow("at the bound, a logo grown meanwhile") << 0 << 1;
+    }
+
+    void fileAtTheBoundKeepsEveryLogo()
+    {
+        QFETCH(int, beyond);
+        QFETCH(int, grown);
+        const QList<int> sizes = test_exportlogos::everySizeClass();
+        const auto picture = [&sizes](int club) { return test_exportlogos::pgmBehindComment(sizes.at(club)); };
+        if (!m_bound.db) {
+            m_bound = entryexport::makeFixture(QStringLiteral("bound"), sizes.size(),
+                                               [&](int club) { return compressToBase64(picture(club)); });
+            QVERIFY(m_bound.db);
+            QVERIFY(m_bound.db->exec(QStringLiteral("UPDATE vereine SET Verband = 'F' WHERE Name = 'RV Ort 0';")));
+            testsupport::RecordingPrompt prompt;
+            const QString file = test_exportlogos::exportedWithinBound(m_bound, QStringLiteral("bound"));
+            QVERIFY2(!file.isEmpty() && prompt.seen().isEmpty(), qPrintable(prompt.lastText()));
+            m_boundFileBytes = QFileInfo(file).size();
+        }
+        // The federation's every character is one byte of the file.
+        const qint64 wanted = XmlInputCheck::maxFileBytes + beyond;
+        QVERIFY(m_boundFileBytes < wanted);
+        QVERIFY(m_bound.db->exec(QStringLiteral("UPDATE vereine SET Verband = ? WHERE Name = 'RV Ort 0';"),
+                                 {QString(int(wanted - m_boundFileBytes + 1), QLatin1Char('F'))}));
+        testsupport::RecordingPrompt prompt;
+        // In a folder of its own: the file being written is the one file
+        // open there.
+        const QString folder = test_exportlogos::emptyFolder(QStringLiteral("bound"));
+        QVERIFY(!folder.isEmpty());
+        const QString file = QDir(folder).filePath(QStringLiteral("bound.xml"));
+        // Stored anew once the file is being written (its first logo is
+        // some 5 MB of text), before the club's turn comes.
+        const QString grownClub = QStringLiteral("RV Ort %1").arg(grown);
+        const auto storeLogo = [&](int bytes) {
+            return m_bound.db->exec(QStringLiteral("UPDATE vereine SET Logo = ? WHERE Name = ?;"),
+                                    {compressToBase64(test_exportlogos::pgmBehindComment(bytes)), grownClub});
+        };
+        bool storedAnew = false;
+        if (grown >= 0) {
+            prompt.onProgressStep([&] {
+                if (!storedAnew
+                    && test_exportlogos::openFilesBytes(folder, QStringLiteral("bound.xml")) > 1024 * 1024)
+                    storedAnew = storeLogo(sizes.at(grown) + 3);
+            });
+        }
+        const bool exported = entryexport::exportTo(m_bound, file);
+        if (grown >= 0)
+            QVERIFY(storeLogo(sizes.at(grown)));
+        QVERIFY2(exported, qPrintable(prompt.lastText()));
+        const int largest = 0;
+        if (grown >= 0) {
+            QVERIFY(storedAnew);
+            QCOMPARE(prompt.levels(), QList<UserPrompt::Level> {UserPrompt::Warning});
+            QCOMPARE(prompt.lastText().count(QStringLiteral("<li>")), 1);
+            QVERIFY2(prompt.lastText().contains(grownClub + QStringLiteral(": mit allen Logos wäre die Datei größer")),
+                     qPrintable(prompt.lastText()));
+            QVERIFY(QFileInfo(file).size() <= XmlInputCheck::maxFileBytes);
+        } else if (beyond <= 0) {
+            QVERIFY2(prompt.seen().isEmpty(), qPrintable(prompt.lastText()));
+            QCOMPARE(QFileInfo(file).size(), wanted);
+        } else {
+            QCOMPARE(prompt.levels(), QList<UserPrompt::Level> {UserPrompt::Warning});
+            QCOMPARE(prompt.lastText().count(QStringLiteral("<li>")), 1);
+            QVERIFY2(prompt.lastText().contains(
+                         QStringLiteral("RV Ort %1: mit allen Logos wäre die Datei größer").arg(largest)),
+                     qPrintable(prompt.lastText()));
+            QVERIFY(QFileInfo(file).size() <= XmlInputCheck::maxFileBytes);
+        }
+        QCOMPARE(test_exportlogos::firstWrongLogo(
+                     file, sizes.size(),
+                     [&](int club) { return club == grown || (beyond > 0 && club == largest); }, picture),
                  -1);
     }
 
@@ -889,35 +1060,140 @@ private slots:
         while (words.size() < 8 * 1024)
             words += "AFFENSTARK und SUPERTOLL ist dieses Vereinslogo, es kommt bald ";
         QTest::newRow("8 KB of plain words") << -1 << QString::fromLatin1(words.left(8 * 1024));
-        // A picture of more bytes than the import keeps, its value cut short.
-        const QString large = compressToBase64(test_exportlogos::unpackableLogo(4608 * 1024, 9));
-        QTest::newRow("4.5 MB stated, cut in half") << large.size() / 2 << large;
     }
 
     void damagedStoredLogoIsNamed()
     {
         QFETCH(int, keep);
         QFETCH(QString, stored);
-        const QString damaged = keep < 0 ? stored : stored.left(keep);
-        const QByteArray ordinary = craftedpictures::filledPng(QSize(300, 300), 0xff206020u);
-        const entryexport::Fixture f = entryexport::makeFixture(QStringLiteral("damaged"), 2, [&](int club) {
-            return club == 0 ? compressToBase64(ordinary) : damaged;
+        damagedIsNamed(keep < 0 ? stored : stored.left(keep));
+    }
+
+    // A stored value longer than the longest a picture's may be (never
+    // read) is damaged, whatever length it states; one as long as that is
+    // judged as any other. Each some 45 MB, made in the database itself.
+    void valueBeyondTheLongestIsDamaged_data()
+    {
+        QTest::addColumn<QByteArray>("head");
+        QTest::addColumn<int>("beyond");
+        const QByteArray statingBeyondAny("\xff\xff\xff\xff\0\0", 6);
+        const QByteArray statingOneMegabyte("\0\x10\0\0\0\0", 6);
+        QTest::newRow("as long as the longest, stating 4 GB") << statingBeyondAny << 0;
+        QTest::newRow("one character longer, stating 4 GB") << statingBeyondAny << 1;
+        QTest::newRow("one character longer, stating 1 MB") << statingOneMegabyte << 1;
+    }
+
+    void valueBeyondTheLongestIsDamaged()
+    {
+        QFETCH(QByteArray, head);
+        QFETCH(int, beyond);
+        const QString start = QString::fromLatin1(head.toBase64());
+        const entryexport::Fixture f = entryexport::makeFixture(QStringLiteral("longest"), 2, [&](int club) {
+            return club == 0 ? compressToBase64(test_exportlogos::ordinaryLogo()) : start;
         });
         QVERIFY(f.db);
-        const QString file = QDir(testsupport::homePath()).filePath(QStringLiteral("damaged.xml"));
+        // Zeros after the head ('A' in Base64), two for each zero byte.
+        const qint64 rest = EncodedPicture::maxStoredLength + beyond - start.size();
+        QVERIFY(f.db->exec(QStringLiteral("UPDATE vereine SET Logo = Logo || replace(hex(zeroblob(?)), '0', 'A') "
+                                          "|| ? WHERE Name = 'RV Ort 1';"),
+                           {rest / 2, QString(int(rest % 2), QLatin1Char('A'))}));
+        GemoDBResult length;
+        QVERIFY(f.db->query(QStringLiteral("SELECT length(Logo) FROM vereine WHERE Name = 'RV Ort 1';"), &length));
+        QCOMPARE(length.rows.value(0).value(0).toLongLong(), EncodedPicture::maxStoredLength + beyond);
+        secondLogoNamedDamaged(f);
+    }
+
+    // A logo's first bytes refuse it only for what its whole is refused
+    // for (no format of pixels, a size beyond the bound: a size read from
+    // the first bytes is never larger than the whole's), and never a logo
+    // the whole keeps (a frame after a long segment, a size whose digits
+    // are cut, marks not yet all there), at every length of them.
+    void firstBytesRefuseOnlyWhatTheWholeRefuses_data()
+    {
+        QTest::addColumn<QByteArray>("picture");
+        QTest::addColumn<int>("whole");
+        const QByteArray jpeg = craftedpictures::legalJpeg(QSize(300, 17));
+        QByteArray segment("\xff\xe1\xea\x60", 4);
+        segment += QByteArray(0xea60 - 2, 'e');
+        const QByteArray pixels(64, '\x40');
+        using Verdict = LogoRule::Verdict;
+        QTest::newRow("png as wide as the bound") << craftedpictures::legalPng(QSize(LogoRule::maxSide, 2))
+                                                  << int(Verdict::Kept);
+        QTest::newRow("png one pixel wider") << craftedpictures::legalPng(QSize(LogoRule::maxSide + 1, 2))
+                                             << int(Verdict::TooLarge);
+        QTest::newRow("jpeg after a segment of 60 KB") << jpeg.left(2) + segment + jpeg.mid(2) << int(Verdict::Kept);
+        QTest::newRow("gif") << craftedpictures::animatedGif() << int(Verdict::Kept);
+        QTest::newRow("bmp") << craftedpictures::bmpTopDown(QSize(40, 30)) << int(Verdict::Kept);
+        QTest::newRow("pgm as high as the bound") << QByteArray("P5\n40 4096\n255\n") + pixels << int(Verdict::Kept);
+        QTest::newRow("pgm one pixel higher") << QByteArray("P5\n40 4097\n255\n") + pixels << int(Verdict::TooLarge);
+        QTest::newRow("svg") << QByteArray("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"20\" height=\"20\">")
+                                    + QByteArray(80, ' ') + "</svg>"
+                             << int(Verdict::NoPictureFormat);
+    }
+
+    void firstBytesRefuseOnlyWhatTheWholeRefuses()
+    {
+        QFETCH(QByteArray, picture);
+        QFETCH(int, whole);
+        QCOMPARE(int(LogoRule::judgePicture(picture)), whole);
+        for (int length = 0; length <= picture.size(); length += length < 400 ? 1 : 997) {
+            const LogoRule::Verdict first = LogoRule::judgeBeginning(picture.left(length));
+            if (first != LogoRule::Verdict::Kept)
+                QVERIFY2(int(first) == whole, qPrintable(QStringLiteral("%1 bytes: %2").arg(length).arg(int(first))));
+        }
+        // All of it tells what the whole tells of its format and size.
+        QCOMPARE(int(LogoRule::judgeBeginning(picture)), whole);
+    }
+
+    // Logos whose stated length, or whose picture's first bytes, already
+    // put them beyond what the import keeps are left out for that, without
+    // unpacking the rest: each value is cut in half, which only its
+    // unpacking would find. At the bounds a legal one is unpacked (and
+    // found damaged).
+    void oversizedLogoIsJudgedWithoutUnpacking_data()
+    {
+        QTest::addColumn<QByteArray>("picture");
+        QTest::addColumn<bool>("unpackable");
+        QTest::addColumn<QString>("reason");
+        const QString damaged = QStringLiteral("gespeicherter Wert beschädigt");
+        const QString tooManyBytes = LogoRule::reason(LogoRule::Verdict::TooManyBytes);
+        const QString tooLarge = LogoRule::reason(LogoRule::Verdict::TooLarge).toHtmlEscaped();
+        const int bound = int(LogoRule::maxBytes);
+        QTest::newRow("stating the import's bytes") << test_exportlogos::unpackableLogo(bound, 5) << true << damaged;
+        QTest::newRow("stating one byte more") << test_exportlogos::unpackableLogo(bound + 1, 5) << true << tooManyBytes;
+        QTest::newRow("stating 4.5 MB") << test_exportlogos::unpackableLogo(4608 * 1024, 9) << true << tooManyBytes;
+        QTest::newRow("32 MB PNG of 4,000 x 2,790") << craftedpictures::storedPng(QSize(4000, 2790)) << false << tooManyBytes;
+        const int bytes = 3584 * 1024;
+        QTest::newRow("PNG as wide as the import's bound")
+            << test_exportlogos::pngStatingOfBytes(QSize(LogoRule::maxSide, 2), bytes, 3) << true << damaged;
+        QTest::newRow("PNG one pixel wider")
+            << test_exportlogos::pngStatingOfBytes(QSize(LogoRule::maxSide + 1, 2), bytes, 3) << true << tooLarge;
+        QTest::newRow("PNG of 10,000 x 10,000") << test_exportlogos::widePngOfBytes(bytes, 4) << true << tooLarge;
+        QTest::newRow("32 MB of zeros")
+            << QByteArray(int(PictureReader::maxBytes), '\0') << false
+            << LogoRule::reason(LogoRule::Verdict::NoPictureFormat);
+    }
+
+    void oversizedLogoIsJudgedWithoutUnpacking()
+    {
+        QFETCH(QByteArray, picture);
+        QFETCH(bool, unpackable);
+        QFETCH(QString, reason);
+        const QByteArray ordinary = craftedpictures::filledPng(QSize(300, 300), 0xff206020u);
+        const QString stored = test_exportlogos::storedCutInHalf(picture, unpackable);
+        picture.clear();
+        const entryexport::Fixture f = entryexport::makeFixture(QStringLiteral("oversized"), 2, [&](int club) {
+            return club == 0 ? compressToBase64(ordinary) : stored;
+        });
+        QVERIFY(f.db);
+        const QString file = QDir(testsupport::homePath()).filePath(QStringLiteral("oversized.xml"));
         QFile::remove(file);
         testsupport::RecordingPrompt prompt;
         QVERIFY(entryexport::exportTo(f, file));
-        const QList<QByteArray> icons = test_exportlogos::iconTexts(test_exportlogos::readAll(file));
-        QCOMPARE(icons.size(), 1);
-        QCOMPARE(icons.first(), ordinary.toBase64());
+        QCOMPARE(test_exportlogos::iconTexts(test_exportlogos::readAll(file)), QList<QByteArray> {ordinary.toBase64()});
         QCOMPARE(prompt.levels(), QList<UserPrompt::Level> {UserPrompt::Warning});
-        QVERIFY2(prompt.lastText().contains(QStringLiteral("RV Ort 1: gespeicherter Wert beschädigt")),
-                 qPrintable(prompt.lastText()));
+        QVERIFY2(prompt.lastText().contains(QStringLiteral("RV Ort 1: ") + reason), qPrintable(prompt.lastText()));
         QVERIFY(!prompt.lastText().contains(QStringLiteral("RV Ort 0")));
-        // The listing shows no logo for it either.
-        QVERIFY(PictureReader::readShown(RecordPicture::fromStoredColumn(damaged.toLatin1()), "club logo", 16)
-                    .image.isNull());
     }
 
     // A stored logo that states more bytes than the import keeps over a
