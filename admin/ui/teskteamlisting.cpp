@@ -80,6 +80,8 @@ TeskTeamListing::TeskTeamListing(QWidget* parent, TeskDB* db)
     // of his teams.
     connect(m_db, &AddressDB::signalSportlerChanged, this, &TeskTeamListing::playerChanged);
     connect(m_db, &AddressDB::signalSportlerRemoved, this, &TeskTeamListing::playerChanged);
+    connect(tree, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem* row) { spanPlayers(row, true); });
+    connect(tree, &QTreeWidget::itemCollapsed, this, [this](QTreeWidgetItem* row) { spanPlayers(row, false); });
     fitColumns();
 }
 
@@ -122,7 +124,7 @@ void TeskTeamListing::fillRows()
         if (QTreeWidgetItem* row = makeItem(team, players))
             rows << row;
     }
-    addRows(rows);
+    tree->addTopLevelItems(rows);
 }
 
 void TeskTeamListing::retextRows()
@@ -183,12 +185,14 @@ QTreeWidgetItem* TeskTeamListing::makeItem(const TeskTeamData& team, const Playe
     return item;
 }
 
-void TeskTeamListing::addRows(const QList<QTreeWidgetItem*>& rows)
+void TeskTeamListing::spanPlayers(QTreeWidgetItem* row, bool span)
 {
-    tree->addTopLevelItems(rows);
-    for (QTreeWidgetItem* row : rows) {
-        for (int i = 0; i < row->childCount(); ++i)
-            row->child(i)->setFirstColumnSpanned(true);
+    if (row->parent())
+        return;
+    for (int i = 0; i < row->childCount(); ++i) {
+        QTreeWidgetItem* player = row->child(i);
+        if (player->isFirstColumnSpanned() != span)
+            player->setFirstColumnSpanned(span);
     }
 }
 
@@ -257,7 +261,7 @@ QTreeWidgetItem* TeskTeamListing::addStoredRow(int id)
     m_playerTeams.setTeam(id, team.regulars + team.substitutes);
     QTreeWidgetItem* row = makeItem(team, players);
     if (row)
-        addRows({row});
+        tree->addTopLevelItem(row);
     return row;
 }
 

@@ -7,6 +7,8 @@
 
 #include "db/ui/gemodblisting.h"
 
+class BatchedIds;
+
 class GemoRecordListing : public GemoDBListing
 {
     Q_OBJECT
@@ -25,7 +27,8 @@ public:
 
 public slots:
     void neu() override;
-    // Replaces, adds or drops the row of that record as the database holds it.
+    // Replaces, adds or drops the row of that record as the database holds
+    // it; in a batch of changes, once, as the batch ends.
     void updateRow(int id);
 
 protected:
@@ -41,4 +44,9 @@ protected:
     virtual bool removeRecord(int id) = 0;
     // Each column as wide as its contents, with room to spare.
     void fitColumns();
+
+private:
+    void renewRows(const QList<int>& ids);
+
+    BatchedIds* m_batched;
 };
