@@ -444,6 +444,9 @@ private slots:
             QVERIFY(db->removeTeam(teamMixed));
             rows = 2;
         }
+        // The rows of the teams changed looked up, as the next change does.
+        listing.findItem(teamNord);
+        listing.findItem(teamMixed);
         QCOMPARE(probe->reads, 0);
         QStringList wholeReads;
         for (const QString& sql : qAsConst(statements)) {
