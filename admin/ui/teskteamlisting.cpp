@@ -13,6 +13,8 @@
 #include <QTreeWidget>
 #include <QTreeWidgetItem>
 
+#include <memory>
+
 namespace teskteamlisting {
 
 enum Column { NameColumn = 0, CategoryColumn = 1, ClassColumn = 2 };
@@ -45,6 +47,7 @@ public:
     }
 
     int player() const { return m_player; }
+    bool substitute() const { return m_substitute; }
     // A cell that keeps its text tells the tree nothing.
     void rename(const Athlete& player) { setText(NameColumn, playerText(player, m_substitute)); }
 
@@ -259,10 +262,35 @@ QTreeWidgetItem* TeskTeamListing::addStoredRow(int id)
         return nullptr;
     }
     m_playerTeams.setTeam(id, team.regulars + team.substitutes);
-    QTreeWidgetItem* row = makeItem(team, players);
-    if (row)
-        tree->addTopLevelItem(row);
-    return row;
+    // Put in once, at its sorted place.
+    return makeItem(team, players);
+}
+
+bool TeskTeamListing::renewInPlace(QTreeWidgetItem* row, int id)
+{
+    TeskTeamData team;
+    Players players;
+    if (!readTeam(id, team, players))
+        return false;
+    const std::unique_ptr<QTreeWidgetItem> fresh(makeItem(team, players));
+    if (!fresh || fresh->childCount() != row->childCount())
+        return false;
+    using teskteamlisting::PlayerItem;
+    for (int i = 0; i < row->childCount(); ++i) {
+        const auto* shown = dynamic_cast<const PlayerItem*>(row->child(i));
+        const auto* stored = dynamic_cast<const PlayerItem*>(fresh->child(i));
+        if (!shown || !stored || shown->player() != stored->player() || shown->substitute() != stored->substitute())
+            return false;
+    }
+    m_playerTeams.setTeam(id, team.regulars + team.substitutes);
+    // A cell that keeps its value tells the tree nothing.
+    for (int column = teskteamlisting::NameColumn; column <= teskteamlisting::ClassColumn; ++column)
+        row->setText(column, fresh->text(column));
+    for (int role : {teskteamlisting::DisciplineRole, teskteamlisting::AgeClassRole})
+        row->setData(teskteamlisting::NameColumn, role, fresh->data(teskteamlisting::NameColumn, role));
+    for (int i = 0; i < row->childCount(); ++i)
+        row->child(i)->setText(teskteamlisting::NameColumn, fresh->child(i)->text(teskteamlisting::NameColumn));
+    return true;
 }
 
 bool TeskTeamListing::removeRecord(int id)

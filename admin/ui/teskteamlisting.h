@@ -43,6 +43,8 @@ private:
     void fillRows() override;
     void retextRows() override;
     QTreeWidgetItem* addStoredRow(int id) override;
+    // In place while the team shows the same players in the same order.
+    bool renewInPlace(QTreeWidgetItem* row, int id) override;
     bool removeRecord(int id) override;
     // The row of the team with its player rows, not yet in the tree; nullptr
     // when the club filter hides it.

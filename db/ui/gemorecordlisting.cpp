@@ -68,10 +68,18 @@ void GemoRecordListing::renewRows(const QList<int>& ids)
         // sort elsewhere now, and the other rows stay where they are.
         SortedRowChange change(tree);
         QTreeWidgetItem* old = findItem(id);
-        change.renew(old, addStoredRow(id));
+        if (old && renewInPlace(old, id))
+            change.place(old);
+        else
+            change.renew(old, addStoredRow(id));
     }
     // The count of ticked rows follows the rows.
     itemClicked();
+}
+
+bool GemoRecordListing::renewInPlace(QTreeWidgetItem*, int)
+{
+    return false;
 }
 
 void GemoRecordListing::fitColumns()

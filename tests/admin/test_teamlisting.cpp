@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QScopeGuard>
+#include <QSignalSpy>
 #include <QTreeWidget>
 #include <algorithm>
 #include <functional>
@@ -427,6 +428,11 @@ private slots:
         db->setStatementHook([&statements](const QString& sql) { statements << sql; });
         const auto unhook = qScopeGuard([this] { db->setStatementHook(nullptr); });
         probe->reads = 0;
+        // Rows put in or taken out have the tree lay out all its rows: a
+        // team stored that keeps its place keeps its row.
+        QTreeWidgetItem* nordRow = listing.findItem(teamNord);
+        QSignalSpy inserted(tree->model(), &QAbstractItemModel::rowsInserted);
+        QSignalSpy removed(tree->model(), &QAbstractItemModel::rowsRemoved);
 
         TeskTeamData team;
         QVERIFY(db->getTeam(team, teamNord));
@@ -458,6 +464,12 @@ private slots:
         QVERIFY2(wholeReads.isEmpty(), qPrintable(wholeReads.join(QLatin1Char('\n'))));
         QCOMPARE(tree->topLevelItemCount(), rows);
         QCOMPARE(listing.findItem(teamEmpty), probe);
+        const bool kept = change == QLatin1String("stored");
+        if (kept)
+            QCOMPARE(listing.findItem(teamNord), nordRow);
+        QCOMPARE(listing.findItem(teamNord)->text(0), team.name);
+        QCOMPARE(inserted.count(), kept || change == QLatin1String("removed") ? 0 : 1);
+        QCOMPARE(removed.count(), kept || change == QLatin1String("added") ? 0 : 1);
         QVERIFY(listing.selectionLabelWidget()->text().startsWith(QStringLiteral("1 Teams")));
     }
 
