@@ -200,7 +200,10 @@ void SportlerListing::showPerson(const Athlete& person)
 
 void SportlerListing::vereinChanged(int ID)
 {
-    m_clubNames.remove(ID);
+    // A club whose name no row was given (one just stored) changes no row:
+    // its persons come with changes of their own.
+    if (m_clubNames.remove(ID) == 0)
+        return;
     if (!m_clubs->hold(ID))
         renewClubs({ID});
 }
