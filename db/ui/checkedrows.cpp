@@ -27,40 +27,33 @@ QTreeWidgetItem* CheckedRows::item(const QModelIndex& index) const
     return above ? above->child(index.row()) : nullptr;
 }
 
-void CheckedRows::added(const QModelIndex& parent, int first, int last)
+void CheckedRows::eachRow(const QModelIndex& parent, int first, int last,
+                          const std::function<void(const QTreeWidgetItem*)>& visit) const
 {
     QTreeWidgetItem* above = item(parent);
     if (parent.isValid() && !above)
         return;
     for (int i = first; i <= last; ++i) {
         if (const QTreeWidgetItem* row = above ? above->child(i) : m_tree->topLevelItem(i))
-            takeAll(row);
+            visit(row);
     }
+}
+
+void CheckedRows::added(const QModelIndex& parent, int first, int last)
+{
+    eachRow(parent, first, last, [this](const QTreeWidgetItem* row) { takeAll(row); });
 }
 
 void CheckedRows::leaving(const QModelIndex& parent, int first, int last)
 {
-    QTreeWidgetItem* above = item(parent);
-    if (parent.isValid() && !above)
-        return;
-    for (int i = first; i <= last; ++i) {
-        if (const QTreeWidgetItem* row = above ? above->child(i) : m_tree->topLevelItem(i))
-            dropAll(row);
-    }
+    eachRow(parent, first, last, [this](const QTreeWidgetItem* row) { dropAll(row); });
 }
 
 void CheckedRows::changed(const QModelIndex& topLeft, const QModelIndex& bottomRight, const QVector<int>& roles)
 {
     if (topLeft.column() > 0 || (!roles.isEmpty() && !roles.contains(Qt::CheckStateRole)))
         return;
-    const QModelIndex parent = topLeft.parent();
-    QTreeWidgetItem* above = item(parent);
-    if (parent.isValid() && !above)
-        return;
-    for (int i = topLeft.row(); i <= bottomRight.row(); ++i) {
-        if (const QTreeWidgetItem* row = above ? above->child(i) : m_tree->topLevelItem(i))
-            take(row);
-    }
+    eachRow(topLeft.parent(), topLeft.row(), bottomRight.row(), [this](const QTreeWidgetItem* row) { take(row); });
 }
 
 void CheckedRows::cleared()

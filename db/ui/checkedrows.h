@@ -8,6 +8,8 @@
 #include <QSet>
 #include <QVector>
 
+#include <functional>
+
 class QAbstractItemModel;
 class QModelIndex;
 class QTreeWidget;
@@ -28,6 +30,9 @@ private:
     void cleared();
     // The row of that index; nullptr when there is none.
     QTreeWidgetItem* item(const QModelIndex& index) const;
+    // Each row from first to last under parent.
+    void eachRow(const QModelIndex& parent, int first, int last,
+                 const std::function<void(const QTreeWidgetItem*)>& visit) const;
     // The row and the rows under it, as they are now.
     void takeAll(const QTreeWidgetItem* row);
     void dropAll(const QTreeWidgetItem* row);
