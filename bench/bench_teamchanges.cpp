@@ -1,7 +1,8 @@
 // Team changes in a director's file of 2,000 and of 8,000 teams (persons
 // two per team, at least 10,000, in 300 clubs), with the club-data window
 // and the competition window open, and with no window: a team saved (the
-// median of 40 saves), 100 teams removed one by one, and a 300-team XML
+// median of 40 saves; beside it a player and a club saved, and a club merged
+// into another), 100 teams removed one by one, and a 300-team XML
 // entry imported in one transaction (the engine, as the import flow runs
 // it; the records of the one imported with no window taken out before the
 // other). Every figure is processor time of the process (all threads), the
@@ -22,6 +23,8 @@
 #include "competition/teskcompetition.h"
 #include "competition/teskdb.h"
 #include "competition/teskteamdata.h"
+#include "db/athlete.h"
+#include "db/club.h"
 #include "db/gemoprops.h"
 #include "db/transactionguard.h"
 #include "entries/teskimportengine.h"
@@ -58,9 +61,15 @@ struct Before
     double importWith;
     double importWithout;
     double commitHoldWith;
+    double personWith;
+    double personWithout;
+    double clubWith;
+    double clubWithout;
+    double mergeWith;
+    double mergeWithout;
 };
-const Before before2000{12.02, 0.95, 810.45, 106.68, 1088.95, 103.58, 1050.0};
-const Before before8000{68.60, 0.74, 3090.01, 112.81, 9926.74, 246.67, 14591.3};
+const Before before2000{12.02, 0.95, 810.45, 106.68, 1088.95, 103.58, 1050.0, 0, 0, 0, 0, 0, 0};
+const Before before8000{68.60, 0.74, 3090.01, 112.81, 9926.74, 246.67, 14591.3, 0, 0, 0, 0, 0, 0};
 
 // Lets the windows lay themselves out and paint, and take what they put
 // off to the event loop.
@@ -91,6 +100,52 @@ double medianSave(TeskDB& db, int id, const QString& prefix)
         times.push_back(processorMs() - start);
     }
     return bench::percentile(times, 0.5);
+}
+
+// The median processor ms of saves of one person (a player of the teams),
+// and of one club, each with another name.
+double medianPersonSave(TeskDB& db, int id, const QString& prefix)
+{
+    std::vector<double> times;
+    for (int i = 0; i < saves; ++i) {
+        Athlete person;
+        if (!db.getAthlete(person, id))
+            return -1;
+        person.setFirstName(QStringLiteral("%1 %2").arg(prefix).arg(i));
+        const double start = processorMs();
+        if (!db.updateAthlete(person))
+            return -1;
+        settle();
+        times.push_back(processorMs() - start);
+    }
+    return bench::percentile(times, 0.5);
+}
+
+double medianClubSave(TeskDB& db, int id, const QString& prefix)
+{
+    std::vector<double> times;
+    for (int i = 0; i < saves; ++i) {
+        Club club;
+        if (!db.getVerein(club, id))
+            return -1;
+        club.setName(QStringLiteral("%1 %2").arg(prefix).arg(i));
+        const double start = processorMs();
+        if (!db.updateVerein(club))
+            return -1;
+        settle();
+        times.push_back(processorMs() - start);
+    }
+    return bench::percentile(times, 0.5);
+}
+
+// The processor ms of a club merged into another (its persons move).
+double merge(TeskDB& db, int from, int to)
+{
+    const double start = processorMs();
+    if (!db.joinVerein(from, to))
+        return -1;
+    settle();
+    return processorMs() - start;
 }
 
 // The processor ms of removing the teams first .. first + removals - 1.
@@ -247,6 +302,9 @@ bool runSize(int teams, const QString& folder, const Before& previous)
     const int saved = teams / 4;
 
     const double saveWithoutBefore = medianSave(db, saved, QStringLiteral("Ohne"));
+    const double personWithout = medianPersonSave(db, 2 * saved, QStringLiteral("Ohne"));
+    const double clubWithout = medianClubSave(db, 7, QStringLiteral("Ohne"));
+    const double mergeWithout = merge(db, 11, 12);
     const double removeWithout = removeOneByOne(db, 1001);
     const Imported importWithout = importEntry(db, withoutEntry);
     if (!dropImported(db, QStringLiteral("Ohne"))) {
@@ -254,6 +312,9 @@ bool runSize(int teams, const QString& folder, const Before& previous)
         return false;
     }
     double saveWith = -1;
+    double personWith = -1;
+    double clubWith = -1;
+    double mergeWith = -1;
     double removeWith = -1;
     Imported importWith;
     {
@@ -264,6 +325,9 @@ bool runSize(int teams, const QString& folder, const Before& previous)
         competition.show();
         settle();
         saveWith = medianSave(db, saved, QStringLiteral("Mit"));
+        personWith = medianPersonSave(db, 2 * saved, QStringLiteral("Mit"));
+        clubWith = medianClubSave(db, 7, QStringLiteral("Mit"));
+        mergeWith = merge(db, 13, 14);
         removeWith = removeOneByOne(db, 1001 + removals);
         importWith = importEntry(db, withEntry);
     }
@@ -281,6 +345,15 @@ bool runSize(int teams, const QString& folder, const Before& previous)
     const QString file = QStringLiteral("%1 teams, club-data and competition window open").arg(teams);
     judge(QStringLiteral("%1: a team saved (median of %2), processor time").arg(file).arg(saves),
                         saveWith, saveWithout, previous.saveWith, previous.saveWithout);
+    if (personWith >= 0 && personWithout >= 0)
+        judge(QStringLiteral("%1: a player saved (median of %2), processor time").arg(file).arg(saves), personWith,
+              personWithout, previous.personWith, previous.personWithout);
+    if (clubWith >= 0 && clubWithout >= 0)
+        judge(QStringLiteral("%1: a club saved (median of %2), processor time").arg(file).arg(saves), clubWith,
+              clubWithout, previous.clubWith, previous.clubWithout);
+    if (mergeWith >= 0 && mergeWithout >= 0)
+        judge(QStringLiteral("%1: a club merged into another, processor time").arg(file), mergeWith, mergeWithout,
+              previous.mergeWith, previous.mergeWithout);
     judge(QStringLiteral("%1: %2 teams removed one by one, processor time").arg(file).arg(removals),
                     removeWith, removeWithout, previous.removeWith, previous.removeWithout);
     judge(QStringLiteral("%1: a %2-team XML entry imported, processor time").arg(file).arg(importedTeams),

@@ -34,6 +34,8 @@ SportlerListing::SportlerListing(QWidget* parent, AddressDB* db)
 {
     tree->sortByColumn(NameColumn, Qt::AscendingOrder);
     tree->setSortingEnabled(true);
+    // Every row is one line: a changed cell has the tree measure no row.
+    tree->setUniformRowHeights(true);
     reload();
     if (db) {
         connect(db, &AddressDB::signalSportlerChanged, this, &SportlerListing::updateItem);
