@@ -68,8 +68,8 @@ struct Before
     double mergeWith;
     double mergeWithout;
 };
-const Before before2000{12.02, 0.95, 810.45, 106.68, 1088.95, 103.58, 1050.0, 0, 0, 0, 0, 0, 0};
-const Before before8000{68.60, 0.74, 3090.01, 112.81, 9926.74, 246.67, 14591.3, 0, 0, 0, 0, 0, 0};
+const Before before2000{8.50, 0.60, 541.26, 68.76, 1192.43, 113.87, 2102.0, 1.02, 0.67, 4.75, 0.63, 7.82, 3.21};
+const Before before8000{68.59, 0.50, 3906.16, 75.88, 12434.01, 225.17, 32893.4, 1.21, 1.05, 7.77, 0.72, 13.60, 6.21};
 
 // Lets the windows lay themselves out and paint, and take what they put
 // off to the event loop.
