@@ -1,7 +1,6 @@
 #include "db/gemodb.h"
 
 #include "db/changebatch.h"
-
 #include "db/filevetting.h"
 #include "db/ownschema.h"
 #include "db/textformat.h"
