@@ -84,17 +84,16 @@ double processorMs()
     return bench::ProcessorTime::now().all;
 }
 
-// The median processor ms of saves of one team, each with another name.
-double medianSave(TeskDB& db, int id, const QString& prefix)
+// The median processor ms of saves, each of the record as prepare(i) read
+// and renamed it (not timed); negative when one failed.
+double medianSaves(const std::function<bool(int)>& prepare, const std::function<bool()>& store)
 {
     std::vector<double> times;
     for (int i = 0; i < saves; ++i) {
-        TeskTeamData team;
-        if (!db.getTeam(team, id))
+        if (!prepare(i))
             return -1;
-        team.setName(QStringLiteral("%1 %2").arg(prefix).arg(i));
         const double start = processorMs();
-        if (!db.updateTeam(team))
+        if (!store())
             return -1;
         settle();
         times.push_back(processorMs() - start);
@@ -102,40 +101,31 @@ double medianSave(TeskDB& db, int id, const QString& prefix)
     return bench::percentile(times, 0.5);
 }
 
-// The median processor ms of saves of one person (a player of the teams),
-// and of one club, each with another name.
+// Saves of one team, of one person (a player of the teams), of one club.
+double medianSave(TeskDB& db, int id, const QString& prefix)
+{
+    TeskTeamData team;
+    return medianSaves(
+        [&](int i) { return db.getTeam(team, id) && (team.setName(QStringLiteral("%1 %2").arg(prefix).arg(i)), true); },
+        [&] { return db.updateTeam(team); });
+}
+
 double medianPersonSave(TeskDB& db, int id, const QString& prefix)
 {
-    std::vector<double> times;
-    for (int i = 0; i < saves; ++i) {
-        Athlete person;
-        if (!db.getAthlete(person, id))
-            return -1;
-        person.setFirstName(QStringLiteral("%1 %2").arg(prefix).arg(i));
-        const double start = processorMs();
-        if (!db.updateAthlete(person))
-            return -1;
-        settle();
-        times.push_back(processorMs() - start);
-    }
-    return bench::percentile(times, 0.5);
+    Athlete person;
+    return medianSaves(
+        [&](int i) {
+            return db.getAthlete(person, id) && (person.setFirstName(QStringLiteral("%1 %2").arg(prefix).arg(i)), true);
+        },
+        [&] { return db.updateAthlete(person); });
 }
 
 double medianClubSave(TeskDB& db, int id, const QString& prefix)
 {
-    std::vector<double> times;
-    for (int i = 0; i < saves; ++i) {
-        Club club;
-        if (!db.getVerein(club, id))
-            return -1;
-        club.setName(QStringLiteral("%1 %2").arg(prefix).arg(i));
-        const double start = processorMs();
-        if (!db.updateVerein(club))
-            return -1;
-        settle();
-        times.push_back(processorMs() - start);
-    }
-    return bench::percentile(times, 0.5);
+    Club club;
+    return medianSaves(
+        [&](int i) { return db.getVerein(club, id) && (club.setName(QStringLiteral("%1 %2").arg(prefix).arg(i)), true); },
+        [&] { return db.updateVerein(club); });
 }
 
 // The processor ms of a club merged into another (its persons move).
