@@ -64,14 +64,15 @@ void GemoRecordListing::updateRow(int id)
 void GemoRecordListing::renewRows(const QList<int>& ids)
 {
     for (int id : ids) {
+        QTreeWidgetItem* old = findItem(id);
+        // Written in place, the row stays, or the sorted tree moves it by
+        // its changed sort text alone.
+        if (old && renewInPlace(old, id))
+            continue;
         // A changed record moves to a fresh row at its sorted place: it may
         // sort elsewhere now, and the other rows stay where they are.
         SortedRowChange change(tree);
-        QTreeWidgetItem* old = findItem(id);
-        if (old && renewInPlace(old, id))
-            change.place(old);
-        else
-            change.renew(old, addStoredRow(id));
+        change.renew(old, addStoredRow(id));
     }
     // The count of ticked rows follows the rows.
     itemClicked();

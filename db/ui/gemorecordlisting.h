@@ -44,8 +44,9 @@ protected:
     virtual QTreeWidgetItem* addStoredRow(int id) = 0;
     // Writes the stored record into its shown row, which keeps its place in
     // the tree when it still sorts there (a row put in or taken out has the
-    // tree lay out all its rows); false when the row is to be made anew.
-    // None is written in place by default.
+    // tree lay out all its rows; a sorted tree moves a row whose sort text
+    // changed itself); false when the row is to be made anew. None is
+    // written in place by default.
     virtual bool renewInPlace(QTreeWidgetItem* row, int id);
     virtual bool removeRecord(int id) = 0;
     // Each column as wide as its contents, with room to spare.

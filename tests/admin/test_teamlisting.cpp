@@ -464,10 +464,16 @@ private slots:
         QVERIFY2(wholeReads.isEmpty(), qPrintable(wholeReads.join(QLatin1Char('\n'))));
         QCOMPARE(tree->topLevelItemCount(), rows);
         QCOMPARE(listing.findItem(teamEmpty), probe);
-        const bool kept = change == QLatin1String("stored");
+        const bool kept = change == QLatin1String("stored") || change == QLatin1String("moved");
         if (kept)
             QCOMPARE(listing.findItem(teamNord), nordRow);
         QCOMPARE(listing.findItem(teamNord)->text(0), team.name);
+        QStringList order;
+        for (int i = 0; i < tree->topLevelItemCount(); ++i)
+            order << tree->topLevelItem(i)->text(0);
+        QStringList sorted = order;
+        std::sort(sorted.begin(), sorted.end());
+        QCOMPARE(order, sorted);
         QCOMPARE(inserted.count(), kept || change == QLatin1String("removed") ? 0 : 1);
         QCOMPARE(removed.count(), kept || change == QLatin1String("added") ? 0 : 1);
         QVERIFY(listing.selectionLabelWidget()->text().startsWith(QStringLiteral("1 Teams")));
