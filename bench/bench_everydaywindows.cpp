@@ -3,9 +3,12 @@
 // the 18 windows of the language test open (administration windows,
 // editors, the competition window, live input and score board), and a
 // person saved with the club-data window open, and with those 18 windows
-// open, against one saved with no window. Each figure is wall-clock time, the processor time beside it,
-// and the figure of the version before (e2e2d57, measured with this bench
-// on the same machine; see before) printed beside it.
+// open, against one saved with no window. The window and the switch are
+// judged by wall-clock time, the processor time beside it; the saves by
+// processor time (on a shared machine their wall-clock time swings with
+// the machine's other work), the wall-clock time beside it. The figure of
+// the version before (e2e2d57, measured with this bench on the same
+// machine, wall-clock; see before) is printed beside each.
 // Goals: the window opens and the switch ends within half a second; a save
 // with the window open, or with the 18, costs at most 1.5 times a save with
 // none.
@@ -129,23 +132,55 @@ int storeCup(TeskDB* db)
     return competition.save() ? competition.ID : 0;
 }
 
-// The median ms of saves of one person, each with another first name.
-double medianSave(TeskDB& db, int person)
+// The median ms of saves of one person, each with another first name:
+// processor time, and wall-clock time; negative when a save failed.
+Measured medianSave(TeskDB& db, int person)
 {
     Athlete athlete;
-    std::vector<double> times;
+    std::vector<double> walls;
+    std::vector<double> processors;
     for (int i = 0; i < saves; ++i) {
         if (!db.getAthlete(athlete, person))
-            return -1;
+            return {-1, -1};
         athlete.setFirstName(QStringLiteral("Vorname %1").arg(i));
+        const bench::ProcessorTime start = bench::ProcessorTime::now();
         QElapsedTimer clock;
         clock.start();
         if (!db.updateAthlete(athlete))
-            return -1;
+            return {-1, -1};
         settle();
-        times.push_back(clock.nsecsElapsed() / 1e6);
+        walls.push_back(clock.nsecsElapsed() / 1e6);
+        processors.push_back(bench::ProcessorTime::now().all - start.all);
     }
-    return bench::percentile(times, 0.5);
+    return {bench::percentile(walls, 0.5), bench::percentile(processors, 0.5)};
+}
+
+// The lower of two medians, each time apart: the machine's other work is
+// not the windows'.
+Measured lower(const Measured& a, const Measured& b)
+{
+    return {std::min(a.wall, b.wall), std::min(a.processor, b.processor)};
+}
+
+bool failed(const Measured& save)
+{
+    return save.wall < 0 || save.processor < 0;
+}
+
+// A save with windows open against one with none, judged by processor time.
+void showSave(const QString& figure, const Measured& with, const Measured& without, const char* beforeText)
+{
+    const double goal = saveRatioGoal * without.processor;
+    const bench::Verdict verdict = bench::recordUnder(figure + QStringLiteral(", processor time"), with.processor,
+                                                      goal, "ms", 2);
+    bench::recordFree(figure + QStringLiteral(", processor time with no window"), without.processor, "ms", 2);
+    bench::recordFree(figure + QStringLiteral(", wall-clock"), with.wall, "ms", 2);
+    bench::recordFree(figure + QStringLiteral(", wall-clock with no window"), without.wall, "ms", 2);
+    std::printf("%s: processor time %.2f ms, with no window %.2f ms (goal < %.2f ms, 1.5 times that); wall-clock "
+                "%.2f against %.2f ms%s (median of %d)%s\n",
+                qPrintable(figure), with.processor, without.processor, goal, with.wall, without.wall, beforeText,
+                saves, verdict == bench::Verdict::Within ? "" : "  OVER GOAL");
+    std::fflush(stdout);
 }
 
 } // namespace
@@ -182,30 +217,27 @@ int main(int argc, char** argv)
     // The saves with no window before and after those with the window, the
     // lower of the two: the machine's other work is not the window's.
     const int person = 4001;
-    const double withoutBefore = medianSave(db, person);
-    double withWindow = 0;
+    const Measured withoutBefore = medianSave(db, person);
+    Measured withWindow;
     {
         TeskClubDataAdmin window(nullptr, &db);
         window.show();
         settle();
         withWindow = medianSave(db, person);
     }
-    const double withoutAfter = medianSave(db, person);
-    const double without = std::min(withoutBefore, withoutAfter);
-    if (withoutBefore < 0 || withoutAfter < 0 || withWindow < 0) {
+    const Measured withoutAfter = medianSave(db, person);
+    const Measured without = lower(withoutBefore, withoutAfter);
+    if (failed(withoutBefore) || failed(withoutAfter) || failed(withWindow)) {
         std::fprintf(stderr, "everyday file: a save failed: %s\n", qPrintable(db.lastError()));
         return 1;
     }
     const QString saved = QStringLiteral("everyday file: a person saved with the club-data window open");
-    const double goal = saveRatioGoal * without;
-    const bench::Verdict verdict = bench::recordUnder(saved, withWindow, goal);
-    bench::recordFree(QStringLiteral("everyday file: a person saved with no window"), without);
-    bench::recordFree(saved + QStringLiteral(", the version before"), before.saveWithWindow);
-    std::printf("%s: %.2f ms, with no window %.2f ms (goal < %.2f ms, 1.5 times that); the version before "
-                "%.2f ms against %.2f ms (median of %d)%s\n",
-                qPrintable(saved), withWindow, without, goal, before.saveWithWindow, before.saveWithout, saves,
-                verdict == bench::Verdict::Within ? "" : "  OVER GOAL");
-    std::fflush(stdout);
+    bench::recordFree(saved + QStringLiteral(", the version before, wall-clock"), before.saveWithWindow);
+    const QByteArray beforeText = QStringLiteral("; the version before %1 against %2 ms wall-clock")
+                                      .arg(before.saveWithWindow, 0, 'f', 2)
+                                      .arg(before.saveWithout, 0, 'f', 2)
+                                      .toUtf8();
+    showSave(saved, withWindow, without, beforeText.constData());
 
     // A switch of language with the windows of the language test open.
     const int cup = storeCup(&db);
@@ -262,20 +294,15 @@ int main(int argc, char** argv)
 
     // The same person saved with all these windows open: each follows the
     // records it shows, none reads a table for one person.
-    const double withAll = medianSave(db, person);
+    const Measured withAll = medianSave(db, person);
     QCoreApplication::removeTranslator(&english);
     open.clear();
-    const double withNone = std::min(without, medianSave(db, person));
-    if (withAll < 0 || withNone < 0) {
+    const Measured withNone = lower(without, medianSave(db, person));
+    if (failed(withAll) || failed(withNone)) {
         std::fprintf(stderr, "everyday file: a save failed: %s\n", qPrintable(db.lastError()));
         return 1;
     }
-    const QString savedBeside = QStringLiteral("everyday file: a person saved with %1 windows open").arg(builders.size());
-    const double goalBeside = saveRatioGoal * withNone;
-    const bench::Verdict besideVerdict = bench::recordUnder(savedBeside, withAll, goalBeside);
-    std::printf("%s: %.2f ms, with no window %.2f ms (goal < %.2f ms, 1.5 times that; median of %d)%s\n",
-                qPrintable(savedBeside), withAll, withNone, goalBeside, saves,
-                besideVerdict == bench::Verdict::Within ? "" : "  OVER GOAL");
-    std::fflush(stdout);
+    showSave(QStringLiteral("everyday file: a person saved with %1 windows open").arg(builders.size()), withAll,
+             withNone, "");
     return 0;
 }

@@ -207,7 +207,8 @@ bool TeskTeamData::select(TeskDB* db, GemoDBList<TeskTeamData>& out, const TeskT
         return false;
 
     const bool byAge = filter && filter->ageClass < 0;
-    const QDate today = QDate::currentDate();
+    // Asked of the system only where an age decides.
+    const QDate today = byAge ? QDate::currentDate() : QDate();
     for (const QStringList& row : qAsConst(result.rows)) {
         TeskTeamData team;
         for (int cell = 0; cell < row.size(); ++cell) {

@@ -205,9 +205,9 @@ bool TeskTeamNameCache::readLogos(const QList<int>& ids, int mode, const std::fu
 
 void TeskTeamNameCache::teamChanged(int id)
 {
-    // Before the first fill nothing is held; the fill will read the team.
-    if (m_filled && id >= 1)
-        m_entries.insert(id, readEntry(id));
+    // Read again when asked for: most teams a change reaches are shown by
+    // no competition. Before the first fill nothing is held.
+    m_entries.remove(id);
     ++m_generation;
 }
 

@@ -3,8 +3,9 @@
 // application database, with const access for views (a table model's
 // data()). fill() reads every team record in one query; the name or logo of
 // a display mode is derived from the record on first use and kept. A team
-// changed or removed through the database is read again at once, and
-// generation() tells the holders of derived texts to take them anew.
+// changed through the database is read again when next asked for (one
+// removed is known as gone), and generation() tells the holders of derived
+// texts to take them anew.
 //
 // One cache per database, owned by it as a child object.
 

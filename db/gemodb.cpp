@@ -1,5 +1,6 @@
 #include "db/gemodb.h"
 
+#include "db/changebatch.h"
 #include "db/filevetting.h"
 #include "db/ownschema.h"
 #include "db/textformat.h"
@@ -738,9 +739,24 @@ void GemoDB::closeNotificationLevel(quint64 guard, bool committed)
         return;
     }
     // Taken out of the queue before the first runs: a listener may store
-    // again, with guards of its own.
+    // again, with guards of its own. Several go out as one batch.
+    std::unique_ptr<ChangeBatch> batch;
+    if (raised.size() > 1)
+        batch = std::make_unique<ChangeBatch>(this);
     for (const auto& emitter : raised)
         emitter();
+}
+
+void GemoDB::beginBatch()
+{
+    if (m_batchDepth++ == 0)
+        emit batchBegun();
+}
+
+void GemoDB::endBatch()
+{
+    if (m_batchDepth > 0 && --m_batchDepth == 0)
+        emit batchEnded();
 }
 
 void GemoDB::close()

@@ -176,11 +176,19 @@ public:
     // capture values, never references.
     void notify(std::function<void()> emitter);
 
+    // Whether change notifications are raised as one batch now (ChangeBatch):
+    // a window that shows many records takes them together when it ends.
+    bool inBatch() const { return m_batchDepth > 0; }
+
 public slots:
     virtual bool checkDB();
 
 signals:
     void newDB();
+    // The outermost batch of change notifications begins and ends (the
+    // notifications of a commit of several records, or of a ChangeBatch).
+    void batchBegun();
+    void batchEnded();
 
 protected:
     void setError(int code) { m_errorText = errorText(code); }
@@ -196,6 +204,9 @@ protected:
 
 private:
     friend class TransactionGuard;
+    friend class ChangeBatch;
+    void beginBatch();
+    void endBatch();
     // Every database object of the process, for filesInTransaction.
     struct Registry;
     static Registry& registry();
@@ -354,6 +365,7 @@ private:
     QString m_lastStatementText;
     sqlite3_stmt* m_lastStatement = nullptr;
     std::vector<NotificationLevel> m_notificationLevels;
+    int m_batchDepth = 0;
     QString m_transactionLoss;
 
     // The handle of the stored value read in parts (readStoredPart).

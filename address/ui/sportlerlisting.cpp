@@ -8,6 +8,7 @@
 #include "db/club.h"
 #include "db/gemodblist.h"
 #include "db/userprompt.h"
+#include "db/ui/batchedids.h"
 #include "db/ui/heldfill.h"
 #include "db/ui/sortedrowchange.h"
 
@@ -28,14 +29,17 @@ QString mark(bool set)
 
 SportlerListing::SportlerListing(QWidget* parent, AddressDB* db)
     : GemoDBListing(parent, db)
+    , m_persons(new BatchedIds(db, this, [this](const QList<int>& ids) { renewPersons(ids); }))
+    , m_clubs(new BatchedIds(db, this, [this](const QList<int>& ids) { renewClubs(ids); }))
 {
     tree->sortByColumn(NameColumn, Qt::AscendingOrder);
     tree->setSortingEnabled(true);
+    // Every row is one line: a changed cell has the tree measure no row.
+    tree->setUniformRowHeights(true);
     reload();
     if (db) {
         connect(db, &AddressDB::signalSportlerChanged, this, &SportlerListing::updateItem);
         connect(db, &AddressDB::signalSportlerRemoved, this, &SportlerListing::updateItem);
-        connect(db, &AddressDB::signalSportlerRemoved, this, &SportlerListing::itemClicked);
         connect(db, &AddressDB::signalVereinChanged, this, &SportlerListing::vereinChanged);
         connect(db, &AddressDB::signalVereinRemoved, this, &SportlerListing::vereinChanged);
     }
@@ -160,12 +164,21 @@ void SportlerListing::setSingleVerein(int ID)
 
 void SportlerListing::updateItem(int ID)
 {
-    Athlete person;
-    if (db && db->getAthlete(person, ID)) {
-        showPerson(person);
-        return;
+    if (!m_persons->hold(ID))
+        renewPersons({ID});
+}
+
+void SportlerListing::renewPersons(const QList<int>& ids)
+{
+    for (int id : ids) {
+        Athlete person;
+        if (db && db->getAthlete(person, id))
+            showPerson(person);
+        else
+            delete findItem(id);
     }
-    delete findItem(ID);
+    // The count of ticked rows follows the rows.
+    itemClicked();
 }
 
 void SportlerListing::showPerson(const Athlete& person)
@@ -189,17 +202,28 @@ void SportlerListing::showPerson(const Athlete& person)
 
 void SportlerListing::vereinChanged(int ID)
 {
-    m_clubNames.remove(ID);
-    if (!db || ID < 1)
+    // A club whose name no row was given (one just stored) changes no row:
+    // its persons come with changes of their own.
+    if (m_clubNames.remove(ID) == 0)
         return;
-    // The club's persons alone, by one query: the rows that show its name.
-    Athlete filter;
-    filter.clubId = ID;
-    GemoDBList<Athlete> persons;
-    if (!db->getPersons(persons, &filter, 0))
-        return;
-    for (const Athlete& person : qAsConst(persons))
-        showPerson(person);
+    if (!m_clubs->hold(ID))
+        renewClubs({ID});
+}
+
+void SportlerListing::renewClubs(const QList<int>& ids)
+{
+    for (int id : ids) {
+        if (!db || id < 1)
+            continue;
+        // The club's persons alone, by one query: the rows that show its name.
+        Athlete filter;
+        filter.clubId = id;
+        GemoDBList<Athlete> persons;
+        if (!db->getPersons(persons, &filter, 0))
+            continue;
+        for (const Athlete& person : qAsConst(persons))
+            showPerson(person);
+    }
 }
 
 void SportlerListing::neu()

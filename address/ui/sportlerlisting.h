@@ -10,6 +10,7 @@
 #include <QString>
 
 class Athlete;
+class BatchedIds;
 class QTreeWidgetItem;
 
 class SportlerListing : public GemoDBListing
@@ -53,11 +54,15 @@ public slots:
     void neu() override;
     // 0 shows the persons of every club.
     void setSingleVerein(int ID);
+    // The row of the person, or the rows of the club's persons, as the
+    // database holds them; in a batch of changes, once, as the batch ends.
     void updateItem(int ID);
     void vereinChanged(int ID);
 
 private:
     void setHeader();
+    void renewPersons(const QList<int>& ids);
+    void renewClubs(const QList<int>& ids);
     // Shows the person as given (already read).
     void showPerson(const Athlete& person);
     QTreeWidgetItem* makeItem(const Athlete& athlete);
@@ -69,4 +74,6 @@ private:
     int m_singleVerein = 0;
     // Club names by id, so that a full fill reads the clubs once.
     QHash<int, QString> m_clubNames;
+    BatchedIds* m_persons;
+    BatchedIds* m_clubs;
 };

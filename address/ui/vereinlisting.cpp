@@ -9,6 +9,7 @@
 #include "db/gemodblist.h"
 #include "pictures/pictureloader.h"
 #include "db/userprompt.h"
+#include "db/ui/batchedids.h"
 #include "db/ui/heldfill.h"
 #include "db/ui/sortedrowchange.h"
 
@@ -50,6 +51,7 @@ VereinListing::VereinListing(QWidget* parent, AddressDB* db)
     : GemoDBListing(parent, db)
     , m_logos(new PictureLoader("club logo", rowPictureSide, this))
     , m_logoReading(new QTimer(this))
+    , m_batched(new BatchedIds(db, this, [this](const QList<int>& ids) { renewRows(ids); }))
 {
     connect(m_logos, &PictureLoader::pictureRead, this, &VereinListing::showLogo);
     m_logoReading->setInterval(0);
@@ -250,13 +252,19 @@ int VereinListing::logosToCome() const
 
 void VereinListing::updateItem(int id)
 {
-    // The club without its logo, which comes as at the listing's start.
-    Club filter;
-    filter.id = id;
-    GemoDBList<Club> found;
-    const bool exists = id != 0 && db->getVereine(found, &filter, 0, PictureColumn::Skipped) && found.size() == 1;
-    const Club club = exists ? found.first() : Club();
-    {
+    if (!m_batched->hold(id))
+        renewRows({id});
+}
+
+void VereinListing::renewRows(const QList<int>& ids)
+{
+    for (int id : ids) {
+        // The club without its logo, which comes as at the listing's start.
+        Club filter;
+        filter.id = id;
+        GemoDBList<Club> found;
+        const bool exists = id != 0 && db->getVereine(found, &filter, 0, PictureColumn::Skipped) && found.size() == 1;
+        const Club club = exists ? found.first() : Club();
         // The renewed row goes to its sorted place; the others stay.
         SortedRowChange change(tree);
         QTreeWidgetItem* old = findItem(id);

@@ -12,6 +12,7 @@
 
 #include <QHash>
 
+class BatchedIds;
 class Club;
 class PictureLoader;
 class QTimer;
@@ -55,6 +56,8 @@ private:
     void readLogos();
     // The club's latest row while the tree holds it.
     QTreeWidgetItem* rowOf(int id) const;
+    // The rows of these clubs as the database holds them.
+    void renewRows(const QList<int>& ids);
 
     PictureLoader* m_logos;
     // The clubs whose logos are still to be read from the file, in order.
@@ -64,9 +67,11 @@ private:
     QTimer* m_logoReading;
     // The latest row of each club (checked against the tree before use).
     QHash<int, QTreeWidgetItem*> m_rows;
+    BatchedIds* m_batched;
 
 public slots:
     void neu() override;
-    // Replaces, adds or drops the row of that club as the database holds it.
+    // Replaces, adds or drops the row of that club as the database holds
+    // it; in a batch of changes, once, as the batch ends.
     void updateItem(int id);
 };

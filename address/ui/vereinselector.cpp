@@ -1,6 +1,7 @@
 #include "address/ui/vereinselector.h"
 
 #include "db/addressdb.h"
+#include "db/ui/batchedids.h"
 #include "widgets/gemocombobox.h"
 
 #include <QSignalBlocker>
@@ -11,6 +12,7 @@ VereinSelector::VereinSelector(QWidget* parent, AddressDB* db, bool withEmptyEnt
     : GemoDBSelector(parent, 0, -1)
     , m_db(db)
     , m_withEmptyEntry(withEmptyEntry)
+    , m_batched(new BatchedIds(db, this, [this](const QList<int>&) { showClubs(); }))
 {
     connect(this, &GemoDBSelector::entrySelected, this, &VereinSelector::selectionChanged);
     if (m_db) {
@@ -58,7 +60,8 @@ void VereinSelector::clubChanged(int id)
                                       [](const QString& name, const Club& listed) { return name < listed.name; });
         m_clubs.QList<Club>::insert(place, club);
     }
-    showClubs();
+    if (!m_batched->hold(id))
+        showClubs();
 }
 
 void VereinSelector::clubRemoved(int id)
@@ -70,7 +73,8 @@ void VereinSelector::clubRemoved(int id)
         }
     }
     // The choice of a removed club falls as setNoneForRemoved says.
-    showClubs();
+    if (!m_batched->hold(id))
+        showClubs();
 }
 
 void VereinSelector::showClubs()

@@ -8,6 +8,7 @@
 #include "widgets/gemodbselector.h"
 
 class AddressDB;
+class BatchedIds;
 
 class VereinSelector : public GemoDBSelector
 {
@@ -34,7 +35,8 @@ public slots:
     void selectionChanged(const GemoDBString* entry);
     // Reads the clubs again.
     void initSelection();
-    // Renews that club alone, read by its id.
+    // Renews that club alone, read by its id; the box shows the clubs
+    // anew at once, in a batch of changes once, as the batch ends.
     void clubChanged(int id);
     void clubRemoved(int id);
 
@@ -48,4 +50,5 @@ private:
     bool m_noneForRemoved = false;
     // The chosen club was removed and none has been chosen since.
     bool m_showsNone = false;
+    BatchedIds* m_batched;
 };

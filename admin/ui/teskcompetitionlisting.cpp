@@ -5,6 +5,7 @@
 #include "competition/teskcompetition.h"
 #include "competition/teskcompetitionheader.h"
 #include "competition/teskdb.h"
+#include "db/ui/batchedids.h"
 #include "db/ui/copyname.h"
 #include "db/ui/heldfill.h"
 #include "db/ui/sortedrowchange.h"
@@ -33,6 +34,7 @@ TeskCompetitionListing::TeskCompetitionListing(QWidget* parent, TeskDB* db, int 
     : GemoDBListing(parent, db)
     , m_db(db)
     , m_state(state)
+    , m_batched(new BatchedIds(db, this, [this](const QList<int>& ids) { renewHeld(ids); }))
 {
     tree->setRootIsDecorated(false);
     reload();
@@ -110,22 +112,42 @@ QTreeWidgetItem* TeskCompetitionListing::addItem(const TeskCompetitionHeader& he
 
 void TeskCompetitionListing::updateItem(const TeskCompetitionHeader& item)
 {
-    QTreeWidgetItem* old = findItem(item.ID);
-    {
-        // The renewed row goes to its sorted place; the others stay.
-        SortedRowChange change(tree);
-        QTreeWidgetItem* added = addItem(item);
-        if (!old && !added)
-            return;
-        change.renew(old, added);
+    if (m_batched->hold(item.ID)) {
+        m_held.insert(item.ID, item);
+        return;
     }
+    renewRow(item.ID, &item);
     // The count of ticked rows may have changed with the row.
     itemClicked();
 }
 
 void TeskCompetitionListing::removeItem(int ID)
 {
-    delete findItem(ID);
+    if (m_batched->hold(ID)) {
+        m_held.remove(ID);
+        return;
+    }
+    renewRow(ID, nullptr);
+    itemClicked();
+}
+
+void TeskCompetitionListing::renewRow(int id, const TeskCompetitionHeader* header)
+{
+    QTreeWidgetItem* old = findItem(id);
+    // The renewed row goes to its sorted place; the others stay.
+    SortedRowChange change(tree);
+    QTreeWidgetItem* added = header ? addItem(*header) : nullptr;
+    if (old || added)
+        change.renew(old, added);
+}
+
+void TeskCompetitionListing::renewHeld(const QList<int>& ids)
+{
+    for (int id : ids) {
+        const auto held = m_held.constFind(id);
+        renewRow(id, held == m_held.constEnd() ? nullptr : &held.value());
+    }
+    m_held.clear();
     itemClicked();
 }
 

@@ -8,8 +8,12 @@
 // whose state changed leaves the listing of its old state and appears,
 // unticked, in the listing of its new one; a renamed one keeps its tick.
 
+#include "competition/teskcompetitionheader.h"
 #include "db/ui/gemodblisting.h"
 
+#include <QHash>
+
+class BatchedIds;
 class QTreeWidgetItem;
 class TeskCompetition;
 class TeskCompetitionHeader;
@@ -43,6 +47,8 @@ public:
 public slots:
     // New competitions come from templates or imports, not from here.
     void neu() override;
+    // The competition's row as stored or removed; in a batch of changes,
+    // once, as the batch ends.
     void updateItem(const TeskCompetitionHeader& item);
     void removeItem(int ID);
 
@@ -53,7 +59,14 @@ protected:
 private:
     void setHeader();
     void fillList();
+    // The row of the competition renewed from header; removed without one.
+    void renewRow(int id, const TeskCompetitionHeader* header);
+    void renewHeld(const QList<int>& ids);
 
     TeskDB* m_db;
     int m_state;
+    BatchedIds* m_batched;
+    // The latest header of each competition held in a batch; none when it
+    // was removed.
+    QHash<int, TeskCompetitionHeader> m_held;
 };

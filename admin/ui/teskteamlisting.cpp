@@ -13,6 +13,8 @@
 #include <QTreeWidget>
 #include <QTreeWidgetItem>
 
+#include <memory>
+
 namespace teskteamlisting {
 
 enum Column { NameColumn = 0, CategoryColumn = 1, ClassColumn = 2 };
@@ -45,6 +47,7 @@ public:
     }
 
     int player() const { return m_player; }
+    bool substitute() const { return m_substitute; }
     // A cell that keeps its text tells the tree nothing.
     void rename(const Athlete& player) { setText(NameColumn, playerText(player, m_substitute)); }
 
@@ -80,6 +83,8 @@ TeskTeamListing::TeskTeamListing(QWidget* parent, TeskDB* db)
     // of his teams.
     connect(m_db, &AddressDB::signalSportlerChanged, this, &TeskTeamListing::playerChanged);
     connect(m_db, &AddressDB::signalSportlerRemoved, this, &TeskTeamListing::playerChanged);
+    connect(tree, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem* row) { spanPlayers(row, true); });
+    connect(tree, &QTreeWidget::itemCollapsed, this, [this](QTreeWidgetItem* row) { spanPlayers(row, false); });
     fitColumns();
 }
 
@@ -122,7 +127,7 @@ void TeskTeamListing::fillRows()
         if (QTreeWidgetItem* row = makeItem(team, players))
             rows << row;
     }
-    addRows(rows);
+    tree->addTopLevelItems(rows);
 }
 
 void TeskTeamListing::retextRows()
@@ -183,12 +188,14 @@ QTreeWidgetItem* TeskTeamListing::makeItem(const TeskTeamData& team, const Playe
     return item;
 }
 
-void TeskTeamListing::addRows(const QList<QTreeWidgetItem*>& rows)
+void TeskTeamListing::spanPlayers(QTreeWidgetItem* row, bool span)
 {
-    tree->addTopLevelItems(rows);
-    for (QTreeWidgetItem* row : rows) {
-        for (int i = 0; i < row->childCount(); ++i)
-            row->child(i)->setFirstColumnSpanned(true);
+    if (row->parent())
+        return;
+    for (int i = 0; i < row->childCount(); ++i) {
+        QTreeWidgetItem* player = row->child(i);
+        if (player->isFirstColumnSpanned() != span)
+            player->setFirstColumnSpanned(span);
     }
 }
 
@@ -255,10 +262,35 @@ QTreeWidgetItem* TeskTeamListing::addStoredRow(int id)
         return nullptr;
     }
     m_playerTeams.setTeam(id, team.regulars + team.substitutes);
-    QTreeWidgetItem* row = makeItem(team, players);
-    if (row)
-        addRows({row});
-    return row;
+    // Put in once, at its sorted place.
+    return makeItem(team, players);
+}
+
+bool TeskTeamListing::renewInPlace(QTreeWidgetItem* row, int id)
+{
+    TeskTeamData team;
+    Players players;
+    if (!readTeam(id, team, players))
+        return false;
+    const std::unique_ptr<QTreeWidgetItem> fresh(makeItem(team, players));
+    if (!fresh || fresh->childCount() != row->childCount())
+        return false;
+    using teskteamlisting::PlayerItem;
+    for (int i = 0; i < row->childCount(); ++i) {
+        const auto* shown = dynamic_cast<const PlayerItem*>(row->child(i));
+        const auto* stored = dynamic_cast<const PlayerItem*>(fresh->child(i));
+        if (!shown || !stored || shown->player() != stored->player() || shown->substitute() != stored->substitute())
+            return false;
+    }
+    m_playerTeams.setTeam(id, team.regulars + team.substitutes);
+    // A cell that keeps its value tells the tree nothing.
+    for (int column = teskteamlisting::NameColumn; column <= teskteamlisting::ClassColumn; ++column)
+        row->setText(column, fresh->text(column));
+    for (int role : {teskteamlisting::DisciplineRole, teskteamlisting::AgeClassRole})
+        row->setData(teskteamlisting::NameColumn, role, fresh->data(teskteamlisting::NameColumn, role));
+    for (int i = 0; i < row->childCount(); ++i)
+        row->child(i)->setText(teskteamlisting::NameColumn, fresh->child(i)->text(teskteamlisting::NameColumn));
+    return true;
 }
 
 bool TeskTeamListing::removeRecord(int id)

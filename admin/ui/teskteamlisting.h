@@ -43,13 +43,16 @@ private:
     void fillRows() override;
     void retextRows() override;
     QTreeWidgetItem* addStoredRow(int id) override;
+    // In place while the team shows the same players in the same order.
+    bool renewInPlace(QTreeWidgetItem* row, int id) override;
     bool removeRecord(int id) override;
     // The row of the team with its player rows, not yet in the tree; nullptr
     // when the club filter hides it.
     QTreeWidgetItem* makeItem(const TeskTeamData& team, const Players& players) const;
-    // The rows into the tree, each player row across the columns (which
-    // the tree keeps for rows that are in it).
-    void addRows(const QList<QTreeWidgetItem*>& rows);
+    // The player rows of a team shown open go across the columns. The tree
+    // tracks every row that does, at a cost to each row put in or taken
+    // out: only the rows shown do.
+    void spanPlayers(QTreeWidgetItem* row, bool span);
     QString categoryText(const QTreeWidgetItem* row) const;
     // The stored team and its players; false when it is gone.
     bool readTeam(int id, TeskTeamData& team, Players& players);

@@ -1,5 +1,8 @@
 #include "db/ui/gemodblisting.h"
 
+#include "db/changebatch.h"
+#include "db/userprompt.h"
+#include "db/ui/checkedrows.h"
 #include "db/ui/rowsbyid.h"
 
 #include "widgets/gemobasetext.h"
@@ -84,6 +87,7 @@ GemoDBListing::GemoDBListing(QWidget* parent, AddressDB* db)
     , filterLabel(nullptr)
     , searchEdit(nullptr)
     , rowsById(nullptr)
+    , checkedRows(nullptr)
 {
     auto* layout = new QVBoxLayout(this);
     layout->setSpacing(5);
@@ -95,6 +99,7 @@ GemoDBListing::GemoDBListing(QWidget* parent, AddressDB* db)
     tree->setRootIsDecorated(false);
     layout->addWidget(tree);
     rowsById = new RowsById(tree);
+    checkedRows = new CheckedRows(tree);
 
     auto* row = new QHBoxLayout;
     layout->addLayout(row);
@@ -199,16 +204,9 @@ void GemoDBListing::removeEntry(int)
 
 void GemoDBListing::itemClicked()
 {
-    int rows = 0;
-    int children = 0;
-    for (QTreeWidgetItemIterator it(tree); *it; ++it) {
-        if (!isChecked(*it))
-            continue;
-        if ((*it)->parent())
-            ++children;
-        else
-            ++rows;
-    }
+    // Kept as the rows change: a change of one row walks no other.
+    const int rows = checkedRows->rows();
+    const int children = checkedRows->children();
     const QString name = title();
     QString text = QString::number(rows) + QLatin1Char(' ') + (name.isEmpty() ? tr("Zeilen") : name);
     if (children > 0)
@@ -279,8 +277,17 @@ void GemoDBListing::delSelected()
     selectedIds(ids, false);
     if (!askRemoval(tr("Sollen die ausgewählten Einträge gelöscht werden ?"), ids))
         return;
-    for (int id : ids)
-        removeEntry(id);
+    // The windows take the removals together, as the batch ends; many of
+    // them take a while.
+    const ChangeBatch batch(db);
+    std::unique_ptr<UserPrompt::Progress> progress;
+    if (ids.size() > 1)
+        progress = UserPrompt::current()->beginProgress(title(), tr("Die ausgewählten Einträge werden gelöscht."));
+    for (int i = 0; i < ids.size(); ++i) {
+        if (progress && !progress->step(i, ids.size()))
+            break;
+        removeEntry(ids.at(i));
+    }
 }
 
 QString GemoDBListing::removalNote(const QList<int>&)

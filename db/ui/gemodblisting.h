@@ -15,6 +15,7 @@
 #include <QMenu>
 
 class AddressDB;
+class CheckedRows;
 class QLabel;
 class QLineEdit;
 class QTreeWidget;
@@ -106,4 +107,5 @@ private:
     bool askRemoval(const QString& question, const QList<int>& ids);
 
     RowsById* rowsById;
+    CheckedRows* checkedRows;
 };

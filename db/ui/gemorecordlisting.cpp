@@ -2,6 +2,7 @@
 
 #include "db/addressdb.h"
 #include "db/userprompt.h"
+#include "db/ui/batchedids.h"
 #include "db/ui/heldfill.h"
 #include "db/ui/sortedrowchange.h"
 
@@ -17,6 +18,7 @@ constexpr int columnPadding = 10;
 
 GemoRecordListing::GemoRecordListing(QWidget* parent, AddressDB* db)
     : GemoDBListing(parent, db)
+    , m_batched(new BatchedIds(db, this, [this](const QList<int>& ids) { renewRows(ids); }))
 {
 }
 
@@ -55,15 +57,30 @@ void GemoRecordListing::neu()
 
 void GemoRecordListing::updateRow(int id)
 {
-    {
+    if (!m_batched->hold(id))
+        renewRows({id});
+}
+
+void GemoRecordListing::renewRows(const QList<int>& ids)
+{
+    for (int id : ids) {
+        QTreeWidgetItem* old = findItem(id);
+        // Written in place, the row stays, or the sorted tree moves it by
+        // its changed sort text alone.
+        if (old && renewInPlace(old, id))
+            continue;
         // A changed record moves to a fresh row at its sorted place: it may
         // sort elsewhere now, and the other rows stay where they are.
         SortedRowChange change(tree);
-        QTreeWidgetItem* old = findItem(id);
         change.renew(old, addStoredRow(id));
     }
     // The count of ticked rows follows the rows.
     itemClicked();
+}
+
+bool GemoRecordListing::renewInPlace(QTreeWidgetItem*, int)
+{
+    return false;
 }
 
 void GemoRecordListing::fitColumns()

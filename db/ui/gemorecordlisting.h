@@ -7,6 +7,8 @@
 
 #include "db/ui/gemodblisting.h"
 
+class BatchedIds;
+
 class GemoRecordListing : public GemoDBListing
 {
     Q_OBJECT
@@ -25,7 +27,8 @@ public:
 
 public slots:
     void neu() override;
-    // Replaces, adds or drops the row of that record as the database holds it.
+    // Replaces, adds or drops the row of that record as the database holds
+    // it; in a batch of changes, once, as the batch ends.
     void updateRow(int id);
 
 protected:
@@ -36,9 +39,21 @@ protected:
     // The texts of the rows that are the program's own, in the language
     // now chosen; none by default.
     virtual void retextRows() {}
-    // Adds the row of the stored record; nullptr when it is gone or not listed.
+    // The row of the stored record, put in the tree or not yet (it goes to
+    // its sorted place); nullptr when it is gone or not listed.
     virtual QTreeWidgetItem* addStoredRow(int id) = 0;
+    // Writes the stored record into its shown row, which keeps its place in
+    // the tree when it still sorts there (a row put in or taken out has the
+    // tree lay out all its rows; a sorted tree moves a row whose sort text
+    // changed itself); false when the row is to be made anew. None is
+    // written in place by default.
+    virtual bool renewInPlace(QTreeWidgetItem* row, int id);
     virtual bool removeRecord(int id) = 0;
     // Each column as wide as its contents, with room to spare.
     void fitColumns();
+
+private:
+    void renewRows(const QList<int>& ids);
+
+    BatchedIds* m_batched;
 };

@@ -32,9 +32,19 @@ QTreeWidgetItem* RowsById::row(int id) const
 {
     if (m_stale)
         readAll();
-    if (m_shared)
-        return search(id);
-    return m_rows.value(id, nullptr);
+    const auto shared = m_shared.constFind(id);
+    if (shared == m_shared.constEnd())
+        return m_rows.value(id, nullptr);
+    QTreeWidgetItem* first = nullptr;
+    int firstAt = 0;
+    for (QTreeWidgetItem* item : shared.value()) {
+        const int at = m_tree->indexOfTopLevelItem(item);
+        if (!first || at < firstAt) {
+            first = item;
+            firstAt = at;
+        }
+    }
+    return first;
 }
 
 void RowsById::added(const QModelIndex& parent, int first, int last)
@@ -42,10 +52,8 @@ void RowsById::added(const QModelIndex& parent, int first, int last)
     if (parent.isValid() || m_stale)
         return;
     for (int i = first; i <= last; ++i) {
-        if (QTreeWidgetItem* item = m_tree->topLevelItem(i)) {
-            if (!take(item))
-                m_shared = true;
-        }
+        if (QTreeWidgetItem* item = m_tree->topLevelItem(i))
+            take(item);
     }
 }
 
@@ -53,16 +61,9 @@ void RowsById::leaving(const QModelIndex& parent, int first, int last)
 {
     if (parent.isValid() || m_stale)
         return;
-    if (m_shared) {
-        // Which of two rows stays in the index is for a fresh read to say.
-        m_stale = true;
-        return;
-    }
     for (int i = first; i <= last; ++i) {
-        const QTreeWidgetItem* item = m_tree->topLevelItem(i);
-        int id = 0;
-        if (item && rowId(item, id) && m_rows.value(id) == item)
-            m_rows.remove(id);
+        if (const QTreeWidgetItem* item = m_tree->topLevelItem(i))
+            drop(item);
     }
 }
 
@@ -78,45 +79,61 @@ void RowsById::changed(const QModelIndex& topLeft, const QModelIndex&, const QVe
 void RowsById::cleared()
 {
     m_rows.clear();
-    m_shared = false;
+    m_shared.clear();
     // The model also clears itself as the tree is taken down, when the tree
     // is no longer one to ask.
     m_stale = m_model->rowCount() > 0;
 }
 
-bool RowsById::take(QTreeWidgetItem* item) const
+void RowsById::take(QTreeWidgetItem* item) const
 {
     int id = 0;
     if (!rowId(item, id))
-        return true;
+        return;
     auto known = m_rows.find(id);
     if (known == m_rows.end()) {
         m_rows.insert(id, item);
-        return true;
+        return;
     }
-    return known.value() == item;
+    if (known.value() == item)
+        return;
+    QVector<QTreeWidgetItem*>& rows = m_shared[id];
+    if (rows.isEmpty())
+        rows.append(known.value());
+    if (!rows.contains(item))
+        rows.append(item);
+}
+
+void RowsById::drop(const QTreeWidgetItem* item)
+{
+    int id = 0;
+    if (!rowId(item, id))
+        return;
+    auto shared = m_shared.find(id);
+    if (shared == m_shared.end()) {
+        if (m_rows.value(id) == item)
+            m_rows.remove(id);
+        return;
+    }
+    QVector<QTreeWidgetItem*>& rows = shared.value();
+    rows.removeAll(const_cast<QTreeWidgetItem*>(item));
+    if (rows.isEmpty()) {
+        m_rows.remove(id);
+        m_shared.erase(shared);
+        return;
+    }
+    m_rows.insert(id, rows.first());
+    if (rows.size() == 1)
+        m_shared.erase(shared);
 }
 
 void RowsById::readAll() const
 {
     m_rows.clear();
-    m_shared = false;
+    m_shared.clear();
     m_stale = false;
     const int count = m_tree->topLevelItemCount();
     m_rows.reserve(count);
-    for (int i = 0; i < count; ++i) {
-        if (!take(m_tree->topLevelItem(i)))
-            m_shared = true;
-    }
-}
-
-QTreeWidgetItem* RowsById::search(int id) const
-{
-    for (int i = 0; i < m_tree->topLevelItemCount(); ++i) {
-        QTreeWidgetItem* item = m_tree->topLevelItem(i);
-        int rowid = 0;
-        if (rowId(item, rowid) && rowid == id)
-            return item;
-    }
-    return nullptr;
+    for (int i = 0; i < count; ++i)
+        take(m_tree->topLevelItem(i));
 }

@@ -4,8 +4,9 @@
 // every row. The index follows the tree's model: rows added are taken in,
 // rows taken out or deleted leave it, a cleared tree empties it. An id
 // written into a row already in the tree makes it read the rows again, once,
-// at the next lookup. While two rows carry one id the first of them is
-// searched row by row, as before.
+// at the next lookup. While two rows carry one id (a renewed row is put in
+// before the old one goes) the index keeps both, and the first of them in
+// the tree's order is the one found.
 
 #include <QHash>
 #include <QObject>
@@ -29,16 +30,15 @@ private:
     void leaving(const QModelIndex& parent, int first, int last);
     void changed(const QModelIndex& topLeft, const QModelIndex& bottomRight, const QVector<int>& roles);
     void cleared();
-    // Takes a row in; false when another row already carries its id.
-    bool take(QTreeWidgetItem* item) const;
+    void take(QTreeWidgetItem* item) const;
+    void drop(const QTreeWidgetItem* item);
     void readAll() const;
-    QTreeWidgetItem* search(int id) const;
 
     QTreeWidget* m_tree;
     const QAbstractItemModel* m_model;
     mutable QHash<int, QTreeWidgetItem*> m_rows;
+    // Every row of an id that more than one row carries.
+    mutable QHash<int, QVector<QTreeWidgetItem*>> m_shared;
     // The rows are read again at the next lookup.
     mutable bool m_stale = false;
-    // Two rows carry one id: lookups search.
-    mutable bool m_shared = false;
 };

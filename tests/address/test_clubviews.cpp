@@ -8,6 +8,7 @@
 #include "widgets/gemolineedit.h"
 #include "widgets/logoinput.h"
 #include "db/gemoprops.h"
+#include "db/transactionguard.h"
 #include "widgets/gemocombobox.h"
 
 #include <QBuffer>
@@ -104,6 +105,7 @@ private slots:
     void clubSelectorSetVerein();
     void clubSelectorLosesRemovedChoice();
     void clubSelectorReadsTheStoredClubAlone();
+    void clubSelectorTakesABatchOnce();
 };
 
 void TestClubViews::cleanup()
@@ -475,6 +477,41 @@ void TestClubViews::clubSelectorLosesRemovedChoice()
     QCOMPARE(reported.size(), 1);
     QCOMPARE(reported.last().at(0).toInt(), 0);
     QCOMPARE(selector.currentClub().id, 0);
+}
+
+// Clubs stored and removed in one transaction (an import, a merge) reach
+// the box as one batch: it shows the clubs anew once, as the batch ends,
+// not once per club; the choice stays.
+void TestClubViews::clubSelectorTakesABatchOnce()
+{
+    auto db = matchday::openFreshDb();
+    QVERIFY(db);
+    const int aalen = test_clubviews::addClub(*db, QStringLiteral("RV Aalen"));
+    const int zell = test_clubviews::addClub(*db, QStringLiteral("RV Zell"));
+    VereinSelector selector(nullptr, db.get(), true);
+    selector.setVerein(zell);
+    QSignalSpy reported(&selector, &VereinSelector::vereinSelected);
+    // What the box offers as each club's signal has reached it.
+    QList<QList<int>> shownAtSignal;
+    const auto look = [&shownAtSignal, &selector] { shownAtSignal << test_clubviews::ids(selector); };
+    connect(db.get(), &AddressDB::signalVereinChanged, &selector, look);
+    connect(db.get(), &AddressDB::signalVereinRemoved, &selector, look);
+    int mitte = 0;
+    {
+        TransactionGuard guard(db.get());
+        mitte = test_clubviews::addClub(*db, QStringLiteral("RV Mitte"));
+        QVERIFY(test_clubviews::addClub(*db, QStringLiteral("RV Berg")) > 0);
+        QVERIFY(db->removeVerein(aalen));
+        QVERIFY(guard.commit());
+    }
+    const QList<int> before{0, aalen, zell};
+    QCOMPARE(shownAtSignal, (QList<QList<int>>{before, before, before}));
+    const QList<int> after = test_clubviews::ids(selector);
+    QCOMPARE(after.size(), 4);
+    QCOMPARE(after.at(2), mitte);
+    QCOMPARE(after.at(3), zell);
+    QCOMPARE(selector.currentId(), zell);
+    QVERIFY(reported.isEmpty());
 }
 
 int main(int argc, char** argv) { return testsupport::runTest<TestClubViews>(argc, argv); }

@@ -6,6 +6,7 @@
 #include "address/ui/sportlerlisting.h"
 #include "db/club.h"
 #include "db/gemoprops.h"
+#include "db/transactionguard.h"
 #include "recordingprompt.h"
 
 #include <QApplication>
@@ -98,6 +99,7 @@ private slots:
     void newPersonGetsListingClub();
     void renewedRowAtItsPlace_data();
     void renewedRowAtItsPlace();
+    void batchTakenOnce();
 };
 
 // Cells of one row: year of birth (empty without a date) and the role
@@ -349,6 +351,40 @@ void TestPersonListing::renewedRowAtItsPlace()
     const Qt::SortOrder turned = order == Qt::AscendingOrder ? Qt::DescendingOrder : Qt::AscendingOrder;
     tree->header()->setSortIndicator(column, turned);
     QVERIFY(test_personlisting::inOrder(tree, turned));
+}
+
+// Persons stored and removed in one transaction (an import, a merge)
+// reach the listing as one batch: its rows change once, as the batch ends,
+// not person by person; then they are those of a fresh listing, in order.
+void TestPersonListing::batchTakenOnce()
+{
+    auto db = matchday::openFreshDb();
+    QVERIFY(db);
+    const int club = test_personlisting::addClub(*db, QStringLiteral("RV Stapel"));
+    const int gone = test_personlisting::addPerson(*db, QStringLiteral("Ida"), QStringLiteral("Weg"), club,
+                                                   Athlete::RoleAthlete);
+    QVERIFY(test_personlisting::addPerson(*db, QStringLiteral("Max"), QStringLiteral("Bleibt"), club,
+                                          Athlete::RoleAthlete) > 0);
+    SportlerListing listing(nullptr, db.get());
+    QTreeWidget* tree = listing.treeWidget();
+    QCOMPARE(tree->topLevelItemCount(), 2);
+    QList<int> shownAtSignal;
+    const auto look = [&shownAtSignal, tree] { shownAtSignal << tree->topLevelItemCount(); };
+    connect(db.get(), &AddressDB::signalSportlerChanged, &listing, look);
+    connect(db.get(), &AddressDB::signalSportlerRemoved, &listing, look);
+    {
+        TransactionGuard guard(db.get());
+        for (const QString& last : {QStringLiteral("Zorn"), QStringLiteral("Amsel"), QStringLiteral("Mohn")})
+            QVERIFY(test_personlisting::addPerson(*db, QStringLiteral("Eva"), last, club, Athlete::RoleAthlete) > 0);
+        QVERIFY(db->removeSportler(gone));
+        QVERIFY(guard.commit());
+    }
+    QCOMPARE(shownAtSignal, (QList<int>{2, 2, 2, 2}));
+    QCOMPARE(tree->topLevelItemCount(), 4);
+    QVERIFY(test_personlisting::inOrder(tree, Qt::AscendingOrder));
+    SportlerListing fresh(nullptr, db.get());
+    QCOMPARE(test_personlisting::listedIds(listing), test_personlisting::listedIds(fresh));
+    QVERIFY(listing.selectionLabelWidget()->text().startsWith(QStringLiteral("0 ")));
 }
 
 #include "test_personlisting.moc"

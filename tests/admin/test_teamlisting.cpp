@@ -7,6 +7,7 @@
 #include "competition/teskteamdata.h"
 #include "db/athlete.h"
 #include "db/club.h"
+#include "db/transactionguard.h"
 
 #include <QAbstractButton>
 #include <QDir>
@@ -14,12 +15,32 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QScopeGuard>
+#include <QSignalSpy>
 #include <QTreeWidget>
 #include <algorithm>
 #include <functional>
 #include <memory>
 
 using testsupport::DialogAnswerer;
+
+// A copy of a shown row that counts what is read of it beyond its texts
+// (which the sorted place of another row is found by): its tick, its id,
+// its class.
+class ProbeRow : public QTreeWidgetItem
+{
+public:
+    explicit ProbeRow(const QTreeWidgetItem& shown)
+        : QTreeWidgetItem(shown)
+    {
+    }
+    QVariant data(int column, int role) const override
+    {
+        if (role != Qt::DisplayRole)
+            ++reads;
+        return QTreeWidgetItem::data(column, role);
+    }
+    mutable int reads = 0;
+};
 
 class TestTeamListing : public QObject
 {
@@ -162,6 +183,8 @@ private slots:
         QCOMPARE(row->text(0), QStringLiteral("Nord Eins"));
         QCOMPARE(row->checkState(0), Qt::Checked);
         QVERIFY(row->isExpanded());
+        for (int i = 0; i < row->childCount(); ++i)
+            QVERIFY(row->child(i)->isFirstColumnSpanned());
         QVERIFY(listing.selectionLabelWidget()->text().startsWith(QStringLiteral("1 Teams")));
 
         // All players move to the other club: the team leaves the filtered rows.
@@ -218,6 +241,7 @@ private slots:
         QTreeWidgetItem* his = listing.findItem(teamNord);
         QTreeWidgetItem* hisPlayer = his->child(1);
         his->setCheckState(0, Qt::Checked);
+        his->setExpanded(true);
         QStringList statements;
         db->setStatementHook([&statements](const QString& sql) { statements << sql; });
         const auto unhook = qScopeGuard([this] { db->setStatementHook(nullptr); });
@@ -320,14 +344,16 @@ private slots:
             QVERIFY2(shownRows(listing).join(QLatin1Char('|')).contains(shown), qPrintable(shown));
     }
 
-    void fillSortsOnceWithEveryPlayerRowSpanned_data()
+    void fillSortsOnceWithOpenTeamsPlayerRowsSpanned_data()
     {
         QTest::addColumn<Qt::SortOrder>("order");
         QTest::newRow("ascending") << Qt::AscendingOrder;
         QTest::newRow("descending") << Qt::DescendingOrder;
     }
 
-    void fillSortsOnceWithEveryPlayerRowSpanned()
+    // The player rows of a team shown open span the columns; those of a
+    // closed team, which nobody sees, are not tracked by the tree.
+    void fillSortsOnceWithOpenTeamsPlayerRowsSpanned()
     {
         QFETCH(Qt::SortOrder, order);
         // Stored out of the order of their names.
@@ -347,17 +373,165 @@ private slots:
         QCOMPARE(shown, sorted);
         QCOMPARE(shown.size(), 6);
         QVERIFY(tree->isSortingEnabled());
-        for (int i = 0; i < tree->topLevelItemCount(); ++i) {
-            QTreeWidgetItem* row = tree->topLevelItem(i);
-            QVERIFY(!row->isFirstColumnSpanned());
-            for (int p = 0; p < row->childCount(); ++p)
-                QVERIFY2(row->child(p)->isFirstColumnSpanned(), qPrintable(row->child(p)->text(0)));
-        }
-        // The players keep their order whichever way the teams sort.
         QTreeWidgetItem* zeta = tree->findItems(QStringLiteral("Zeta"), Qt::MatchExactly).value(0);
         QVERIFY(zeta);
+        const auto spanned = [tree](QTreeWidgetItem* open) {
+            for (int i = 0; i < tree->topLevelItemCount(); ++i) {
+                QTreeWidgetItem* row = tree->topLevelItem(i);
+                if (row->isFirstColumnSpanned())
+                    return false;
+                for (int p = 0; p < row->childCount(); ++p) {
+                    if (row->child(p)->isFirstColumnSpanned() != (row == open))
+                        return false;
+                }
+            }
+            return true;
+        };
+        QVERIFY(spanned(nullptr));
+        zeta->setExpanded(true);
+        QVERIFY(spanned(zeta));
+        zeta->setExpanded(false);
+        QVERIFY(spanned(nullptr));
+        // The players keep their order whichever way the teams sort.
         QCOMPARE(zeta->child(0)->text(0), QStringLiteral("Emil Spieler"));
         QCOMPARE(zeta->child(2)->text(0), QStringLiteral("( Bert Spieler )"));
+    }
+
+    // A team stored, added or removed with the listing open costs its own
+    // row: no other row is read (not even for the count of ticked rows),
+    // no statement reads the teams or persons beyond those of that team.
+    void teamChangeReadsNoOtherRow_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::newRow("stored") << "stored";
+        QTest::newRow("stored, moving past") << "moved";
+        QTest::newRow("added") << "added";
+        QTest::newRow("removed") << "removed";
+    }
+
+    void teamChangeReadsNoOtherRow()
+    {
+        QFETCH(QString, change);
+        TeskTeamListing listing(nullptr, db.get());
+        QTreeWidget* tree = listing.treeWidget();
+        // The team without players shown by a probe in its place, ticked.
+        QTreeWidgetItem* shown = listing.findItem(teamEmpty);
+        QVERIFY(shown);
+        const int at = tree->indexOfTopLevelItem(shown);
+        auto* probe = new ProbeRow(*shown);
+        delete shown;
+        tree->insertTopLevelItem(at, probe);
+        probe->setCheckState(0, Qt::Checked);
+        QCoreApplication::processEvents();
+        QCOMPARE(listing.findItem(teamEmpty), probe);
+        QStringList statements;
+        db->setStatementHook([&statements](const QString& sql) { statements << sql; });
+        const auto unhook = qScopeGuard([this] { db->setStatementHook(nullptr); });
+        probe->reads = 0;
+        // Rows put in or taken out have the tree lay out all its rows: a
+        // team stored that keeps its place keeps its row.
+        QTreeWidgetItem* nordRow = listing.findItem(teamNord);
+        QSignalSpy inserted(tree->model(), &QAbstractItemModel::rowsInserted);
+        QSignalSpy removed(tree->model(), &QAbstractItemModel::rowsRemoved);
+
+        TeskTeamData team;
+        QVERIFY(db->getTeam(team, teamNord));
+        int rows = 3;
+        if (change == QLatin1String("stored")) {
+            team.setName(QStringLiteral("Nord 1a"));
+            QVERIFY(db->updateTeam(team));
+        } else if (change == QLatin1String("moved")) {
+            team.setName(QStringLiteral("Zett"));
+            QVERIFY(db->updateTeam(team));
+        } else if (change == QLatin1String("added")) {
+            QVERIFY(storeTeam(QStringLiteral("Neu"), {sued.at(1)}) > 0);
+            rows = 4;
+        } else {
+            QVERIFY(db->removeTeam(teamMixed));
+            rows = 2;
+        }
+        // The rows of the teams changed looked up, as the next change does.
+        listing.findItem(teamNord);
+        listing.findItem(teamMixed);
+        QCOMPARE(probe->reads, 0);
+        QStringList wholeReads;
+        for (const QString& sql : qAsConst(statements)) {
+            const bool reads = sql.contains(QLatin1String("FROM TeskTeams"), Qt::CaseInsensitive)
+                || sql.contains(QLatin1String("FROM sportler"), Qt::CaseInsensitive);
+            if (reads && !sql.contains(QLatin1String("WHERE"), Qt::CaseInsensitive))
+                wholeReads << sql;
+        }
+        QVERIFY2(wholeReads.isEmpty(), qPrintable(wholeReads.join(QLatin1Char('\n'))));
+        QCOMPARE(tree->topLevelItemCount(), rows);
+        QCOMPARE(listing.findItem(teamEmpty), probe);
+        const bool kept = change == QLatin1String("stored") || change == QLatin1String("moved");
+        if (kept)
+            QCOMPARE(listing.findItem(teamNord), nordRow);
+        QCOMPARE(listing.findItem(teamNord)->text(0), team.name);
+        QStringList order;
+        for (int i = 0; i < tree->topLevelItemCount(); ++i)
+            order << tree->topLevelItem(i)->text(0);
+        QStringList sorted = order;
+        std::sort(sorted.begin(), sorted.end());
+        QCOMPARE(order, sorted);
+        QCOMPARE(inserted.count(), kept || change == QLatin1String("removed") ? 0 : 1);
+        QCOMPARE(removed.count(), kept || change == QLatin1String("added") ? 0 : 1);
+        QVERIFY(listing.selectionLabelWidget()->text().startsWith(QStringLiteral("1 Teams")));
+    }
+
+    // Several teams stored or removed together (an import, a deletion of
+    // many) reach the listing as one batch: it takes them once, as the
+    // batch ends, not record by record.
+    void batchTakenOnce_data()
+    {
+        QTest::addColumn<QString>("batch");
+        QTest::newRow("stored in one transaction") << "stored";
+        QTest::newRow("removed in one transaction") << "removed";
+        QTest::newRow("deleted from the listing") << "deleted";
+    }
+
+    void batchTakenOnce()
+    {
+        QFETCH(QString, batch);
+        TeskTeamListing listing(nullptr, db.get());
+        QTreeWidget* tree = listing.treeWidget();
+        listing.findItem(teamMixed)->setCheckState(0, Qt::Checked);
+        // The rows as each record's signal has reached the listing.
+        QList<int> shownAtSignal;
+        const auto look = [&shownAtSignal, tree] { shownAtSignal << tree->topLevelItemCount(); };
+        connect(db.get(), &TeskDB::signalTeamChanged, &listing, look);
+        connect(db.get(), &TeskDB::signalTeamRemoved, &listing, look);
+        QStringList expected;
+        if (batch == QLatin1String("stored")) {
+            TransactionGuard guard(db.get());
+            for (const QString& name : {QStringLiteral("Zeta"), QStringLiteral("Alpha"), QStringLiteral("Mitte")})
+                QVERIFY(storeTeam(name, {sued.at(1)}) > 0);
+            QVERIFY(guard.commit());
+            expected = QStringList{"Alpha", "Mitte", "Nord 1", "Nord-Süd", "Ohne Spieler", "Zeta"};
+        } else if (batch == QLatin1String("removed")) {
+            TransactionGuard guard(db.get());
+            QVERIFY(db->removeTeam(teamNord));
+            QVERIFY(db->removeTeam(teamEmpty));
+            QVERIFY(guard.commit());
+            expected = QStringList{"Nord-Süd"};
+        } else {
+            listing.findItem(teamNord)->setCheckState(0, Qt::Checked);
+            listing.findItem(teamEmpty)->setCheckState(0, Qt::Checked);
+            listing.findItem(teamMixed)->setCheckState(0, Qt::Unchecked);
+            DialogAnswerer answerer;
+            answerer.answer(QMessageBox::Yes);
+            listing.delSelected();
+            expected = QStringList{"Nord-Süd"};
+        }
+        const QList<int> unchanged = batch == QLatin1String("stored") ? QList<int>{3, 3, 3} : QList<int>{3, 3};
+        QCOMPARE(shownAtSignal, unchanged);
+        QStringList shown;
+        for (int i = 0; i < tree->topLevelItemCount(); ++i)
+            shown << tree->topLevelItem(i)->text(0);
+        QCOMPARE(shown, expected);
+        const bool ticked = batch != QLatin1String("deleted");
+        QVERIFY(listing.selectionLabelWidget()->text().startsWith(ticked ? QStringLiteral("1 Teams")
+                                                                          : QStringLiteral("0 Teams")));
     }
 
     void deletionRefusedWhileCompetitionsNameTheTeam_data()

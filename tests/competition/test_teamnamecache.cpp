@@ -26,6 +26,7 @@ private slots:
     void cleanup();
     void oneCachePerDatabase();
     void renamedTeamShowsNewName();
+    void changedTeamReadWhenAsked();
     void removedTeamShowsUnknown();
     void teamStoredAfterFillIsFound();
     void otherFileOtherTeams();
@@ -140,6 +141,42 @@ void TestTeamNameCache::renamedTeamShowsNewName()
         QVERIFY(guard.commit());
     }
     QCOMPARE(copy.teamName(-1), QStringLiteral("Nordstadt 3"));
+}
+
+// A team stored costs the cache no read until its name is asked for: an
+// import of many teams, most of them in no competition shown, reads each
+// of them once, for the windows that show it.
+void TestTeamNameCache::changedTeamReadWhenAsked()
+{
+    const int id = addTeam(*m_db, QStringLiteral("Nordstadt 1"), QStringLiteral("RV Nordstadt"));
+    QVERIFY(id > 0);
+    int reads = 0;
+    m_db->setStatementHook([&reads](const QString& sql) {
+        if (sql.contains(QLatin1String("FROM TeskTeams"), Qt::CaseInsensitive))
+            ++reads;
+    });
+    const auto store = [this, id](const QString& name) {
+        TeskTeamData team;
+        QVERIFY(m_db->getTeam(team, id));
+        team.setName(name);
+        QVERIFY(m_db->updateTeam(team));
+    };
+    // A store with no cache: the reads the store itself makes.
+    reads = 0;
+    store(QStringLiteral("Nordstadt 2"));
+    const int withoutCache = reads;
+    QVERIFY(TeskTeamNameCache::of(m_db.get())->fill());
+    const TeskTeamNameCache& cache = *TeskTeamNameCache::of(m_db.get());
+    const quint64 generation = cache.generation();
+    reads = 0;
+    store(QStringLiteral("Nordstadt 3"));
+    QCOMPARE(reads, withoutCache);
+    QVERIFY(cache.generation() > generation);
+    QCOMPARE(cache.displayName(id, 0), QStringLiteral("Nordstadt 3"));
+    QCOMPARE(reads, withoutCache + 1);
+    QCOMPARE(cache.displayName(id, 0), QStringLiteral("Nordstadt 3"));
+    QCOMPARE(reads, withoutCache + 1);
+    m_db->setStatementHook(nullptr);
 }
 
 void TestTeamNameCache::removedTeamShowsUnknown()

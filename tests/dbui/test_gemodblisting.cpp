@@ -5,6 +5,7 @@
 #include "widgets/gemobasetext.h"
 #include "db/addressdb.h"
 #include "db/ui/gemodblisting.h"
+#include "db/ui/sortedrowchange.h"
 
 #include <QContextMenuEvent>
 #include <QHeaderView>
@@ -14,6 +15,8 @@
 #include <QPushButton>
 #include <QRandomGenerator>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
+#include <algorithm>
 #include <memory>
 
 using testsupport::DialogAnswerer;
@@ -559,6 +562,103 @@ private slots:
         }
     }
 
+    // The count of ticked rows, kept as the rows change, equals a count
+    // over every row after any change: ticks set and cleared, rows and
+    // child rows put in and taken out, the tree cleared.
+    void countFollowsTheRows_data()
+    {
+        QTest::addColumn<quint32>("seed");
+        for (quint32 seed : {3u, 11u, 99u, 4096u})
+            QTest::addRow("seed %u", seed) << seed;
+    }
+
+    void countFollowsTheRows()
+    {
+        QFETCH(quint32, seed);
+        QRandomGenerator random(seed);
+        GemoDBListing listing(nullptr, nullptr);
+        QTreeWidget* t = listing.treeWidget();
+        t->setHeaderLabels({QStringLiteral("Name")});
+        const auto row = [&random](bool ticked) {
+            auto* item = new QTreeWidgetItem({QString::number(random.bounded(1000))});
+            item->setCheckState(0, ticked ? Qt::Checked : Qt::Unchecked);
+            for (int i = random.bounded(3); i > 0; --i)
+                new QTreeWidgetItem(item, {QStringLiteral("Kind")});
+            if (item->childCount() > 0)
+                item->child(0)->setCheckState(0, random.bounded(2) ? Qt::Checked : Qt::Unchecked);
+            return item;
+        };
+        const auto walked = [t] {
+            int rows = 0;
+            int children = 0;
+            for (QTreeWidgetItemIterator it(t); *it; ++it) {
+                const QVariant state = (*it)->data(0, Qt::CheckStateRole);
+                if (state.isValid() && state.toInt() != Qt::Unchecked)
+                    ++((*it)->parent() ? children : rows);
+            }
+            QString text = QString::number(rows) + QStringLiteral(" ??? ");
+            if (children > 0)
+                text = QString::number(rows) + QStringLiteral(" ???, %1 child(ren) ").arg(children);
+            return text + QStringLiteral("ausgewählt");
+        };
+        for (int step = 0; step < 400; ++step) {
+            const int count = t->topLevelItemCount();
+            QTreeWidgetItem* at = count > 0 ? t->topLevelItem(random.bounded(count)) : nullptr;
+            const int operation = random.bounded(10);
+            switch (operation) {
+            case 0:
+                t->addTopLevelItem(row(random.bounded(2)));
+                break;
+            case 1:
+                t->addTopLevelItems({row(true), row(false), row(true)});
+                break;
+            case 2:
+                delete at;
+                break;
+            case 3:
+                if (at)
+                    delete t->takeTopLevelItem(t->indexOfTopLevelItem(at));
+                break;
+            case 4:
+                if (at)
+                    at->setCheckState(0, at->checkState(0) == Qt::Checked ? Qt::Unchecked : Qt::Checked);
+                break;
+            case 5:
+                if (at && at->childCount() > 0)
+                    at->child(0)->setCheckState(0, random.bounded(2) ? Qt::Checked : Qt::PartiallyChecked);
+                break;
+            case 6:
+                if (at && at->childCount() > 0)
+                    delete at->takeChild(0);
+                break;
+            case 7:
+                if (at) {
+                    auto* child = new QTreeWidgetItem({QStringLiteral("neu")});
+                    child->setCheckState(0, Qt::Checked);
+                    at->addChild(child);
+                }
+                break;
+            case 8:
+                if (at) {
+                    // Taken out and put back elsewhere, as a renewed row is.
+                    QTreeWidgetItem* taken = t->takeTopLevelItem(t->indexOfTopLevelItem(at));
+                    t->insertTopLevelItem(random.bounded(t->topLevelItemCount() + 1), taken);
+                }
+                break;
+            case 9:
+                if (random.bounded(10) == 0)
+                    t->clear();
+                break;
+            }
+            QMetaObject::invokeMethod(&listing, "itemClicked");
+            if (listing.selectionLabelWidget()->text() != walked())
+                QFAIL(qPrintable(QStringLiteral("step %1, operation %2: %3 against %4")
+                                     .arg(step)
+                                     .arg(operation)
+                                     .arg(listing.selectionLabelWidget()->text(), walked())));
+        }
+    }
+
     // A lookup reads no row's id once the listing has its rows, nor does a
     // row renewed as a stored record is renewed: taken out, a fresh one put
     // in at its sorted place.
@@ -581,6 +681,63 @@ private slots:
         QVERIFY(!listing.findItem(2001));
         // The row taken out and the one put in, each once.
         QVERIFY2(CountedRow::idReads <= 2, qPrintable(QString::number(CountedRow::idReads)));
+    }
+
+    // A renewed row lands at its sorted place at either end and between,
+    // whichever way the tree sorts: a row taken out of the tree and put
+    // back, and a fresh one in place of an old one.
+    void renewedRowAtItsPlace_data()
+    {
+        QTest::addColumn<Qt::SortOrder>("order");
+        QTest::addColumn<bool>("fresh");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("place");
+        for (const bool fresh : {false, true}) {
+            const char* how = fresh ? "fresh" : "moved";
+            // Rows b d f h; the renewed one was d.
+            QTest::addRow("up, first, %s", how) << Qt::AscendingOrder << fresh << "a" << 0;
+            QTest::addRow("up, between, %s", how) << Qt::AscendingOrder << fresh << "g" << 2;
+            QTest::addRow("up, last, %s", how) << Qt::AscendingOrder << fresh << "z" << 3;
+            QTest::addRow("down, first, %s", how) << Qt::DescendingOrder << fresh << "z" << 0;
+            QTest::addRow("down, between, %s", how) << Qt::DescendingOrder << fresh << "c" << 2;
+            QTest::addRow("down, last, %s", how) << Qt::DescendingOrder << fresh << "a" << 3;
+        }
+    }
+
+    void renewedRowAtItsPlace()
+    {
+        QFETCH(Qt::SortOrder, order);
+        QFETCH(bool, fresh);
+        QFETCH(QString, text);
+        QFETCH(int, place);
+        GemoDBListing listing(nullptr, nullptr);
+        QTreeWidget* t = listing.treeWidget();
+        t->setHeaderLabels({QStringLiteral("Name")});
+        for (const QString& name : {QStringLiteral("b"), QStringLiteral("d"), QStringLiteral("f"), QStringLiteral("h")})
+            t->addTopLevelItem(new QTreeWidgetItem({name}));
+        t->sortByColumn(0, order);
+        QTreeWidgetItem* old = t->findItems(QStringLiteral("d"), Qt::MatchExactly).value(0);
+        QVERIFY(old);
+        QTreeWidgetItem* renewed = fresh ? new QTreeWidgetItem({text}) : old;
+        {
+            SortedRowChange change(t);
+            if (fresh) {
+                change.renew(old, renewed);
+            } else {
+                old->setText(0, text);
+                change.place(old);
+            }
+        }
+        QCOMPARE(t->topLevelItemCount(), 4);
+        QCOMPARE(t->indexOfTopLevelItem(renewed), place);
+        QStringList shown;
+        for (int i = 0; i < t->topLevelItemCount(); ++i)
+            shown << t->topLevelItem(i)->text(0);
+        QStringList sorted = shown;
+        std::sort(sorted.begin(), sorted.end());
+        if (order == Qt::DescendingOrder)
+            std::reverse(sorted.begin(), sorted.end());
+        QCOMPARE(shown, sorted);
     }
 
     void languageChangeReloads()

@@ -1560,6 +1560,10 @@
         <source>Soll dieser Eintrag gelöscht werden ?</source>
         <translation>Delete this entry?</translation>
     </message>
+    <message>
+        <source>Die ausgewählten Einträge werden gelöscht.</source>
+        <translation>The selected entries are being deleted.</translation>
+    </message>
 </context>
 <context>
     <name>GemoDBSelector</name>

@@ -1,0 +1,382 @@
+// Team changes in a director's file of 2,000 and of 8,000 teams (persons
+// two per team, at least 10,000, in 300 clubs), with the club-data window
+// and the competition window open, and with no window: a team saved (the
+// median of 40 saves; beside it a player and a club saved, and a club merged
+// into another), 100 teams removed one by one, and a 300-team XML
+// entry imported in one transaction (the engine, as the import flow runs
+// it; the records of the one imported with no window taken out before the
+// other). Every figure is processor time of the process (all threads), the
+// event loop let run after each change so that what a window puts off to
+// it counts as well; the figure of the version before (ffa34c2, measured
+// with this bench on this machine) beside it.
+// Goals: each change with the windows open within 1.5 times the same change
+// with none; the import's commit, where the windows take its changes, holds
+// them less than half a second (it shows no progress).
+
+#include "benchsupport.h"
+#include "everydayfile.h"
+#include "quietlog.h"
+#include "sidebyside.h"
+#include "testmain.h"
+
+#include "admin/ui/teskclubdataadmin.h"
+#include "competition/teskcompetition.h"
+#include "competition/teskdb.h"
+#include "competition/teskteamdata.h"
+#include "db/athlete.h"
+#include "db/club.h"
+#include "db/gemoprops.h"
+#include "db/transactionguard.h"
+#include "entries/teskimportengine.h"
+#include "entries/teskxmlimport.h"
+#include "matchday/ui/teskcompetitionedit.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace {
+
+const double ratioGoal = 1.5;
+const double holdGoalMs = 500;
+const int saves = 40;
+const int removals = 100;
+const int importedTeams = 300;
+
+// The figures of the version before (ffa34c2), processor ms, with the two
+// windows open and with none, measured with this bench on this machine (8
+// cores, shared with other builds); the commit's hold wall-clock.
+struct Before
+{
+    double saveWith;
+    double saveWithout;
+    double removeWith;
+    double removeWithout;
+    double importWith;
+    double importWithout;
+    double commitHoldWith;
+    double personWith;
+    double personWithout;
+    double clubWith;
+    double clubWithout;
+    double mergeWith;
+    double mergeWithout;
+};
+const Before before2000{8.50, 0.60, 541.26, 68.76, 1192.43, 113.87, 2102.0, 1.02, 0.67, 4.75, 0.63, 7.82, 3.21};
+const Before before8000{68.59, 0.50, 3906.16, 75.88, 12434.01, 225.17, 32893.4, 1.21, 1.05, 7.77, 0.72, 13.60, 6.21};
+
+// Lets the windows lay themselves out and paint, and take what they put
+// off to the event loop.
+void settle()
+{
+    for (int i = 0; i < 3; ++i)
+        QApplication::processEvents();
+}
+
+double processorMs()
+{
+    return bench::ProcessorTime::now().all;
+}
+
+// The median processor ms of saves, each of the record as prepare(i) read
+// and renamed it (not timed); negative when one failed.
+double medianSaves(const std::function<bool(int)>& prepare, const std::function<bool()>& store)
+{
+    std::vector<double> times;
+    for (int i = 0; i < saves; ++i) {
+        if (!prepare(i))
+            return -1;
+        const double start = processorMs();
+        if (!store())
+            return -1;
+        settle();
+        times.push_back(processorMs() - start);
+    }
+    return bench::percentile(times, 0.5);
+}
+
+// Saves of one team, of one person (a player of the teams), of one club.
+double medianSave(TeskDB& db, int id, const QString& prefix)
+{
+    TeskTeamData team;
+    return medianSaves(
+        [&](int i) { return db.getTeam(team, id) && (team.setName(QStringLiteral("%1 %2").arg(prefix).arg(i)), true); },
+        [&] { return db.updateTeam(team); });
+}
+
+double medianPersonSave(TeskDB& db, int id, const QString& prefix)
+{
+    Athlete person;
+    return medianSaves(
+        [&](int i) {
+            return db.getAthlete(person, id) && (person.setFirstName(QStringLiteral("%1 %2").arg(prefix).arg(i)), true);
+        },
+        [&] { return db.updateAthlete(person); });
+}
+
+double medianClubSave(TeskDB& db, int id, const QString& prefix)
+{
+    Club club;
+    return medianSaves(
+        [&](int i) { return db.getVerein(club, id) && (club.setName(QStringLiteral("%1 %2").arg(prefix).arg(i)), true); },
+        [&] { return db.updateVerein(club); });
+}
+
+// The processor ms of a club merged into another (its persons move).
+double merge(TeskDB& db, int from, int to)
+{
+    const double start = processorMs();
+    if (!db.joinVerein(from, to))
+        return -1;
+    settle();
+    return processorMs() - start;
+}
+
+// The processor ms of removing the teams first .. first + removals - 1.
+double removeOneByOne(TeskDB& db, int first)
+{
+    const double start = processorMs();
+    for (int id = first; id < first + removals; ++id) {
+        if (!db.removeTeam(id))
+            return -1;
+        settle();
+    }
+    return processorMs() - start;
+}
+
+// An XML entry of 300 two-player teams, its persons and clubs named by
+// mark, so that two entries add different records.
+QString xmlEntry(const QString& mark)
+{
+    QString text;
+    text += QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<cycleball_notification>\n"
+                           " <version>1</version>\n"
+                           " <competition><name>Bench-Turnier</name><date>2025-05-17</date>"
+                           "<location>Adorf</location></competition>\n");
+    for (int t = 0; t < importedTeams; ++t) {
+        text += QStringLiteral(" <team>\n  <name>%1 Team %2</name>\n  <discipline>cycleball elite</discipline>\n")
+                    .arg(mark)
+                    .arg(t);
+        for (int s = 0; s < 2; ++s) {
+            const int i = 2 * t + s;
+            text += QStringLiteral("  <athlete><firstname>%1 Vorname %2</firstname><familyname>Nachname %2"
+                                   "</familyname><birthday>%3-05-17</birthday><gender>male</gender>"
+                                   "<nation>GER</nation><attributes>A</attributes><club>%1 Verein %4</club>"
+                                   "</athlete>\n")
+                        .arg(mark)
+                        .arg(i)
+                        .arg(1980 + i % 20)
+                        .arg(t % 30);
+        }
+        text += QStringLiteral(" </team>\n");
+    }
+    text += QStringLiteral(" <clubs>\n");
+    for (int c = 0; c < 30; ++c)
+        text += QStringLiteral("  <club><name>%1 Verein %2</name><nation>GER</nation><federation>BDR</federation>"
+                               "</club>\n")
+                    .arg(mark)
+                    .arg(c);
+    text += QStringLiteral(" </clubs>\n</cycleball_notification>\n");
+    return text;
+}
+
+struct Imported
+{
+    double all = -1;
+    // The commit alone: the windows take the import's changes.
+    double commit = -1;
+    double commitWall = -1;
+};
+
+Imported importEntry(TeskDB& db, const QString& path)
+{
+    Imported spent;
+    const double start = processorMs();
+    TeskXmlImport importer(path);
+    TeskImportEngine engine;
+    TransactionGuard transaction(&db);
+    if (!engine.ImportMeldung(&importer, &db, true) || !engine.importMasterData(&db, importer.masterDataFlags())) {
+        std::fprintf(stderr, "team changes: the import failed: %s\n", qPrintable(engine.m_message));
+        return spent;
+    }
+    const double commitStart = processorMs();
+    QElapsedTimer clock;
+    clock.start();
+    if (!transaction.commit())
+        return spent;
+    spent.commitWall = clock.nsecsElapsed() / 1e6;
+    spent.commit = processorMs() - commitStart;
+    settle();
+    spent.all = processorMs() - start;
+    return spent;
+}
+
+// The records of an entry imported with no window open taken out again,
+// by statement (no window hears of it), so that the import with the
+// windows open meets a file of the same size.
+bool dropImported(TeskDB& db, const QString& mark)
+{
+    return db.exec(QStringLiteral("DELETE FROM TeskTeams WHERE Name LIKE '%1 Team %';").arg(mark))
+        && db.exec(QStringLiteral("DELETE FROM sportler WHERE Vorname LIKE '%1 Vorname %';").arg(mark))
+        && db.exec(QStringLiteral("DELETE FROM vereine WHERE Name LIKE '%1 Verein %';").arg(mark));
+}
+
+bool writeFile(const QString& path, const QString& text)
+{
+    QFile file(path);
+    const QByteArray bytes = text.toUtf8();
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+// A cup of two of the file's teams, stored and loaded.
+bool loadCup(TeskDB* db, TeskCompetition& loaded)
+{
+    TeskCompetition competition(db, QStringLiteral("Cup"));
+    competition.type = 2;
+    competition.discipline = 1;
+    competition.regularTime = 7;
+    competition.setTeamId(1, 1);
+    competition.setTeamId(2, 2);
+    TeskMatch match(nullptr, 1);
+    match.m_team1 = -1;
+    match.m_team2 = -2;
+    competition.addMatch(1, 1, match);
+    return competition.save() && TeskCompetition::load(db, loaded, competition.ID);
+}
+
+void judge(const QString& figure, double with, double without, double beforeWith, double beforeWithout,
+           const char* unit = "ms")
+{
+    const double goal = ratioGoal * without;
+    const bench::Verdict verdict = bench::recordUnder(figure, with, goal, unit, 2);
+    bench::recordFree(figure + QStringLiteral(", with no window"), without, unit, 2);
+    bench::recordFree(figure + QStringLiteral(", the version before"), beforeWith, unit, 2);
+    std::printf("%s: %.2f %s, with no window %.2f %s (goal < %.2f, 1.5 times that); the version before %.2f "
+                "against %.2f%s\n",
+                qPrintable(figure), with, unit, without, unit, goal, beforeWith, beforeWithout,
+                verdict == bench::Verdict::Within ? "" : "  OVER GOAL");
+    std::fflush(stdout);
+}
+
+bool runSize(int teams, const QString& folder, const Before& previous)
+{
+    const QString path = QDir(folder).filePath(QStringLiteral("teams%1.ldb").arg(teams));
+    QFile::remove(path);
+    TeskDB db;
+    bench::EverydaySize size;
+    size.teams = teams;
+    size.persons = std::max(size.persons, 2 * teams + 2);
+    if (!db.open(path, false) || !bench::fillEveryday(db, size)) {
+        std::fprintf(stderr, "team changes: cannot make the file: %s\n", qPrintable(db.lastError()));
+        return false;
+    }
+    GemoProps props;
+    props.setDB(&db);
+    const QString withoutEntry = QDir(folder).filePath(QStringLiteral("without%1.xml").arg(teams));
+    const QString withEntry = QDir(folder).filePath(QStringLiteral("with%1.xml").arg(teams));
+    if (!writeFile(withoutEntry, xmlEntry(QStringLiteral("Ohne"))) || !writeFile(withEntry, xmlEntry(QStringLiteral("Mit")))) {
+        std::fprintf(stderr, "team changes: cannot write the entries\n");
+        return false;
+    }
+    TeskCompetition cup;
+    if (!loadCup(&db, cup)) {
+        std::fprintf(stderr, "team changes: no cup: %s\n", qPrintable(db.lastError()));
+        return false;
+    }
+    const int saved = teams / 4;
+
+    const double saveWithoutBefore = medianSave(db, saved, QStringLiteral("Ohne"));
+    const double personWithout = medianPersonSave(db, 2 * saved, QStringLiteral("Ohne"));
+    const double clubWithout = medianClubSave(db, 7, QStringLiteral("Ohne"));
+    const double mergeWithout = merge(db, 11, 12);
+    const double removeWithout = removeOneByOne(db, 1001);
+    const Imported importWithout = importEntry(db, withoutEntry);
+    if (!dropImported(db, QStringLiteral("Ohne"))) {
+        std::fprintf(stderr, "team changes: cannot take the entry out: %s\n", qPrintable(db.lastError()));
+        return false;
+    }
+    double saveWith = -1;
+    double personWith = -1;
+    double clubWith = -1;
+    double mergeWith = -1;
+    double removeWith = -1;
+    Imported importWith;
+    {
+        TeskClubDataAdmin clubData(nullptr, &db);
+        clubData.show();
+        TeskCompetitionEdit competition(&db, cup);
+        competition.setAttribute(Qt::WA_DeleteOnClose, false);
+        competition.show();
+        settle();
+        saveWith = medianSave(db, saved, QStringLiteral("Mit"));
+        personWith = medianPersonSave(db, 2 * saved, QStringLiteral("Mit"));
+        clubWith = medianClubSave(db, 7, QStringLiteral("Mit"));
+        mergeWith = merge(db, 13, 14);
+        removeWith = removeOneByOne(db, 1001 + removals);
+        importWith = importEntry(db, withEntry);
+    }
+    settle();
+    // The lower of the saves with no window before and after: the machine's
+    // other work is not the windows'.
+    const double saveWithout = std::min(saveWithoutBefore, medianSave(db, saved, QStringLiteral("Danach")));
+    if (saveWithout < 0 || saveWith < 0 || removeWithout < 0 || removeWith < 0 || importWithout.all < 0
+        || importWith.all < 0) {
+        std::fprintf(stderr, "team changes: a change failed (save %.1f/%.1f, removal %.1f/%.1f, import %.1f/%.1f): %s\n",
+                     saveWithout, saveWith, removeWithout, removeWith, importWithout.all, importWith.all,
+                     qPrintable(db.lastError()));
+        return false;
+    }
+    const QString file = QStringLiteral("%1 teams, club-data and competition window open").arg(teams);
+    judge(QStringLiteral("%1: a team saved (median of %2), processor time").arg(file).arg(saves),
+                        saveWith, saveWithout, previous.saveWith, previous.saveWithout);
+    if (personWith >= 0 && personWithout >= 0)
+        judge(QStringLiteral("%1: a player saved (median of %2), processor time").arg(file).arg(saves), personWith,
+              personWithout, previous.personWith, previous.personWithout);
+    if (clubWith >= 0 && clubWithout >= 0)
+        judge(QStringLiteral("%1: a club saved (median of %2), processor time").arg(file).arg(saves), clubWith,
+              clubWithout, previous.clubWith, previous.clubWithout);
+    if (mergeWith >= 0 && mergeWithout >= 0)
+        judge(QStringLiteral("%1: a club merged into another, processor time").arg(file), mergeWith, mergeWithout,
+              previous.mergeWith, previous.mergeWithout);
+    judge(QStringLiteral("%1: %2 teams removed one by one, processor time").arg(file).arg(removals),
+                    removeWith, removeWithout, previous.removeWith, previous.removeWithout);
+    judge(QStringLiteral("%1: a %2-team XML entry imported, processor time").arg(file).arg(importedTeams),
+                    importWith.all, importWithout.all, previous.importWith, previous.importWithout);
+    const QString hold = QStringLiteral("%1: the import's commit, where the windows take its changes").arg(file);
+    const bench::Verdict verdict = bench::recordUnder(hold, importWith.commitWall, holdGoalMs, "ms", 1);
+    bench::recordFree(hold + QStringLiteral(", processor time"), importWith.commit, "ms", 1);
+    bench::recordFree(hold + QStringLiteral(", with no window"), importWithout.commitWall, "ms", 1);
+    bench::recordFree(hold + QStringLiteral(", the version before"), previous.commitHoldWith, "ms", 1);
+    std::printf("%s: %.1f ms (processor %.1f ms), with no window %.1f ms; the version before %.1f ms "
+                "(goal < %.0f ms)%s\n",
+                qPrintable(hold), importWith.commitWall, importWith.commit, importWithout.commitWall,
+                previous.commitHoldWith, holdGoalMs, verdict == bench::Verdict::Within ? "" : "  OVER GOAL");
+    std::fflush(stdout);
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    testsupport::TestHome home;
+    QApplication app(argc, argv);
+    QApplication::setQuitOnLastWindowClosed(false);
+    testsupport::installQuietLog();
+    const QString folder = home.path();
+    QStringList sizes = QCoreApplication::arguments().mid(1);
+    if (sizes.isEmpty())
+        sizes = QStringList{QStringLiteral("2000"), QStringLiteral("8000")};
+    for (const QString& size : qAsConst(sizes)) {
+        const int teams = size.toInt();
+        if (teams <= 0 || !runSize(teams, folder, teams >= 8000 ? before8000 : before2000))
+            return 1;
+    }
+    return 0;
+}
