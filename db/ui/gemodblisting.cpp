@@ -365,6 +365,15 @@ void GemoDBListing::search(bool up)
     }
 }
 
+void GemoDBListing::fitColumns(int padding)
+{
+    m_columnPadding = padding;
+    for (int column = 0; column < tree->columnCount(); ++column) {
+        tree->resizeColumnToContents(column);
+        tree->setColumnWidth(column, tree->columnWidth(column) + padding);
+    }
+}
+
 QSize GemoDBListing::sizeHint() const
 {
     const QSize own = QFrame::sizeHint();
@@ -386,6 +395,8 @@ void GemoDBListing::changeEvent(QEvent* event)
         ListingPlace place;
         place.take(this, tree);
         retext();
+        if (m_columnPadding)
+            fitColumns(*m_columnPadding);
         place.restore(this, tree);
     }
     QFrame::changeEvent(event);

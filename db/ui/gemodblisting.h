@@ -14,6 +14,8 @@
 #include <QList>
 #include <QMenu>
 
+#include <optional>
+
 class AddressDB;
 class QLabel;
 class QLineEdit;
@@ -92,6 +94,10 @@ private slots:
 protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
     void changeEvent(QEvent* event) override;
+    // Each column as wide as its contents with padding to spare; again
+    // after every switch of language, as wide as the texts of the new one.
+    static constexpr int columnPadding = 10;
+    void fitColumns(int padding = columnPadding);
 
     AddressDB* db;
     QTreeWidget* tree;
@@ -106,4 +112,7 @@ private:
     bool askRemoval(const QString& question, const QList<int>& ids);
 
     RowsById* rowsById;
+    // The room beside each fitted column; none while the widths are the
+    // tree's own.
+    std::optional<int> m_columnPadding;
 };

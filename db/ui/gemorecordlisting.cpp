@@ -8,13 +8,6 @@
 #include <QTreeWidget>
 #include <QTreeWidgetItem>
 
-namespace {
-
-// Room beside each column's contents.
-constexpr int columnPadding = 10;
-
-} // namespace
-
 GemoRecordListing::GemoRecordListing(QWidget* parent, AddressDB* db)
     : GemoDBListing(parent, db)
 {
@@ -66,10 +59,3 @@ void GemoRecordListing::updateRow(int id)
     itemClicked();
 }
 
-void GemoRecordListing::fitColumns()
-{
-    for (int column = 0; column < tree->columnCount(); ++column) {
-        tree->resizeColumnToContents(column);
-        tree->setColumnWidth(column, tree->columnWidth(column) + columnPadding);
-    }
-}

@@ -39,6 +39,4 @@ protected:
     // Adds the row of the stored record; nullptr when it is gone or not listed.
     virtual QTreeWidgetItem* addStoredRow(int id) = 0;
     virtual bool removeRecord(int id) = 0;
-    // Each column as wide as its contents, with room to spare.
-    void fitColumns();
 };
