@@ -368,10 +368,17 @@ void GemoDBListing::search(bool up)
 void GemoDBListing::fitColumns(int padding)
 {
     m_columnPadding = padding;
+    // A last column stretched to the view meanwhile would give its
+    // stretched width, and the padding on top would push the tree sideways:
+    // it is fitted unstretched and stretched again after.
+    QHeaderView* header = tree->header();
+    const bool stretched = header->stretchLastSection();
+    header->setStretchLastSection(false);
     for (int column = 0; column < tree->columnCount(); ++column) {
         tree->resizeColumnToContents(column);
         tree->setColumnWidth(column, tree->columnWidth(column) + padding);
     }
+    header->setStretchLastSection(stretched);
 }
 
 QSize GemoDBListing::sizeHint() const

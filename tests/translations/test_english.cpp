@@ -22,7 +22,6 @@
 #include "widgets/gemocombobox.h"
 #include "widgets/platformpaths.h"
 #include "widgets/gemotextview.h"
-#include "widgets/gemotoucharea.h"
 #include "competition/teskrankinglist.h"
 #include "documents/ui/teskcompetitioncreator.h"
 #include "entries/logorule.h"
@@ -344,14 +343,15 @@ QStringList windowShape(QWidget* window)
     return shape;
 }
 
-// The touch areas of a window that scroll sideways.
+// The parts of a window that scroll sideways: its touch area, lists and
+// tables.
 QStringList sidewaysScrolled(QWidget* window)
 {
     QStringList areas;
-    const QList<GemoTouchArea*> found = window->findChildren<GemoTouchArea*>();
-    for (GemoTouchArea* area : found) {
+    const QList<QAbstractScrollArea*> found = window->findChildren<QAbstractScrollArea*>();
+    for (QAbstractScrollArea* area : found) {
         if (area->window() == window && area->horizontalScrollBar()->isVisible())
-            areas << area->objectName();
+            areas << QLatin1String(area->metaObject()->className()) + QLatin1Char(' ') + area->objectName();
     }
     return areas;
 }
@@ -847,7 +847,7 @@ private slots:
                 const QStringList fresh = sidewaysScrolled(freshWindows.at(i).get());
                 for (const QString& area : sidewaysScrolled(open.at(i))) {
                     if (!fresh.contains(area))
-                        found << nameOf(i) + QStringLiteral(" scrolls sideways");
+                        found << nameOf(i) + QStringLiteral(" scrolls sideways: ") + area;
                 }
             }
             return found;
