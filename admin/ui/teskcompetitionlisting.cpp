@@ -75,6 +75,11 @@ void TeskCompetitionListing::retext()
     GemoDBListing::reload();
 }
 
+QList<int> TeskCompetitionListing::retextedColumns() const
+{
+    return { teskcompetitionlisting::TypeColumn };
+}
+
 void TeskCompetitionListing::setHeader()
 {
     tree->setHeaderLabels({ tr("Name"), tr("Type") });

@@ -42,6 +42,7 @@ private:
     QStringList headerLabels() const override;
     void fillRows() override;
     void retextRows() override;
+    QList<int> retextedColumns() const override;
     QTreeWidgetItem* addStoredRow(int id) override;
     bool removeRecord(int id) override;
     // The row of the team with its player rows, not yet in the tree; nullptr

@@ -34,8 +34,9 @@ protected:
     // meanwhile (HeldFill).
     virtual void fillRows() = 0;
     // The texts of the rows that are the program's own, in the language
-    // now chosen; none by default.
+    // now chosen; none by default. retextedColumns() names their columns.
     virtual void retextRows() {}
+    QList<int> retextedColumns() const override { return {}; }
     // Adds the row of the stored record; nullptr when it is gone or not listed.
     virtual QTreeWidgetItem* addStoredRow(int id) = 0;
     virtual bool removeRecord(int id) = 0;
