@@ -476,8 +476,7 @@ private slots:
         QVERIFY(admin.entryClubNotice()->isVisible());
         QVERIFY(admin.entryClubNotice()->text().contains(QStringLiteral("'Alpha'")));
         // The line takes room of its own, not the rows'.
-        QTest::qWaitFor([&squeezed] { return squeezed().isEmpty(); });
-        QCOMPARE(squeezed(), QStringList());
+        QTRY_COMPARE(squeezed(), QStringList());
         // Another club stored meanwhile does not choose one either.
         QVERIFY(appdb::addClub(own, QStringLiteral("Zeta")) > 0);
         QCOMPARE(admin.entryClub().id, 0);

@@ -852,8 +852,8 @@ private slots:
             }
             return found;
         };
-        QTest::qWaitFor([&] { return scrollFaults().isEmpty(); });
-        faults << scrollFaults();
+        if (!QTest::qWaitFor([&] { return scrollFaults().isEmpty(); }))
+            faults << scrollFaults();
         auto shapeFaults = [&] {
             QStringList found;
             for (int i = 0; i < builders.size(); ++i) {
@@ -864,8 +864,8 @@ private slots:
             }
             return found;
         };
-        QTest::qWaitFor([&] { return shapeFaults().isEmpty(); });
-        faults << shapeFaults();
+        if (!QTest::qWaitFor([&] { return shapeFaults().isEmpty(); }))
+            faults << shapeFaults();
         for (const QString& fault : qAsConst(faults))
             qWarning("%s", qPrintable(fault));
         QVERIFY2(faults.isEmpty(), "the switched windows differ from new ones (listed above)");
