@@ -26,7 +26,9 @@ bool SwitchWidening::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::LanguageChange && watched->isWidgetType()) {
         auto* widget = static_cast<QWidget*>(watched);
-        if (widget->isWindow() && widget->isVisible()) {
+        const Qt::WindowType type = widget->windowType();
+        // Menus and tips size themselves.
+        if (widget->isWindow() && widget->isVisible() && type != Qt::Popup && type != Qt::ToolTip) {
             // The parts take their texts after the window; their layouts
             // follow later still.
             QPointer<QWidget> window(widget);
