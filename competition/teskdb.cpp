@@ -990,6 +990,14 @@ void TeskDB::ageClassList(QList<GemoDBString>& out, int discipline)
         out << GemoDBString(entry.name, entry.id);
 }
 
+QList<GemoDBString> TeskDB::allAgeClasses()
+{
+    QList<GemoDBString> all;
+    for (const AgeClass& entry : teskdb::kAgeClasses)
+        all << GemoDBString(teskdb::ageClassText(entry.id), entry.id);
+    return all;
+}
+
 QString TeskDB::ageClassName(int ageClass)
 {
     for (const AgeClass& entry : ageClasses(1))

@@ -106,6 +106,8 @@ public:
     QString disciplineName(int discipline);
     static QList<AgeClass> ageClasses(int discipline);
     static void ageClassList(QList<GemoDBString>& out, int discipline);
+    // Every age class of any discipline (translated name, id).
+    static QList<GemoDBString> allAgeClasses();
     static QString ageClassName(int ageClass);
 
 signals:

@@ -95,6 +95,33 @@ std::unique_ptr<UserPrompt::Progress> UserPrompt::showProgress(const QString& ti
     return std::make_unique<GoesOn>();
 }
 
+namespace {
+
+// Asked only on the thread that shows windows.
+QPointer<QObject>& speakerSlot()
+{
+    static QPointer<QObject> speaker;
+    return speaker;
+}
+
+} // namespace
+
+UserPrompt::SpeakingFor::SpeakingFor(QObject* owner)
+    : m_previous(speakerSlot())
+{
+    speakerSlot() = owner;
+}
+
+UserPrompt::SpeakingFor::~SpeakingFor()
+{
+    speakerSlot() = m_previous;
+}
+
+QObject* UserPrompt::speaker()
+{
+    return speakerSlot().data();
+}
+
 UserPrompt* UserPrompt::install(UserPrompt* prompt)
 {
     return g_installed.exchange(prompt);

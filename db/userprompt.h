@@ -9,6 +9,7 @@
 // write lock for as long as the user thinks. Collect, commit or roll back,
 // then ask (GemoDB::notify runs a notice after the outermost commit).
 
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <Qt>
@@ -65,6 +66,25 @@ public:
         virtual bool step(int done, int total) = 0;
     };
     std::unique_ptr<Progress> beginProgress(const QString& title, const QString& text);
+
+    // While it lives, the notices, questions and progress asked for speak
+    // for the window of owner (an object of that window, the window
+    // itself or a part of it), whichever window happens to be active then:
+    // a wait that closed may leave another window active. Scopes nest.
+    class SpeakingFor
+    {
+    public:
+        explicit SpeakingFor(QObject* owner);
+        ~SpeakingFor();
+        SpeakingFor(const SpeakingFor&) = delete;
+        SpeakingFor& operator=(const SpeakingFor&) = delete;
+
+    private:
+        QPointer<QObject> m_previous;
+    };
+    // The object whose window the prompt speaks for now; null when none is
+    // named (or it is gone).
+    static QObject* speaker();
 
     // Makes prompt the process-wide one (nullptr: back to the debug log) and
     // returns the one installed before. The prompt is not owned.

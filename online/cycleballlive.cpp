@@ -114,6 +114,9 @@ void CycleballLive::setPollIntervalMs(int ms)
 
 bool CycleballLive::start(const TeskMatchGroup& group)
 {
+    // Every box of the start speaks for the group's window, also after the
+    // wait for the service left another window active.
+    const UserPrompt::SpeakingFor speaking(m_owner);
     m_enabled = false;
     CycleballEU::Matchday matchday;
 

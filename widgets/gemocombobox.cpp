@@ -7,3 +7,10 @@ GemoComboBox::GemoComboBox(bool editable, QWidget* parent, const char* objectNam
     setEditable(editable);
     setInputMethodHints(Qt::ImhNoPredictiveText);
 }
+
+void GemoComboBox::remeasure()
+{
+    QEvent restyled(QEvent::StyleChange);
+    QComboBox::changeEvent(&restyled);
+    updateGeometry();
+}

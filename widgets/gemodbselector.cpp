@@ -69,6 +69,7 @@ void GemoDBSelector::retextEntries(const QList<GemoDBString>& list)
             break;
         }
     }
+    combo->remeasure();
 }
 
 void GemoDBSelector::setEntryList(const QList<GemoDBString>* list)

@@ -29,6 +29,8 @@ public:
     void setEntryList(const QList<GemoDBString>* list);
     // The same records named in another language: the listed entries take
     // the texts of list by id; the choice stays and nobody hears of it.
+    // list names every record the selector may hold, not only those of the
+    // choice made last.
     void retextEntries(const QList<GemoDBString>& list);
     void reloadEntries();
     // One entry taken out or put in at that place of the list, the others

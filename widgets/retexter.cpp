@@ -1,5 +1,7 @@
 #include "widgets/retexter.h"
 
+#include "widgets/switchwidening.h"
+
 #include <QEvent>
 #include <QLabel>
 #include <QWidget>
@@ -14,6 +16,8 @@ void Retexter::add(QWidget* owner, std::function<void()> setter)
 {
     if (!owner || !setter)
         return;
+    // The windows take the room the new texts need.
+    SwitchWidening::install();
     auto* retexter = owner->findChild<Retexter*>(QString(), Qt::FindDirectChildrenOnly);
     if (!retexter)
         retexter = new Retexter(owner);

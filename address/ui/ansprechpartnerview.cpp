@@ -1,11 +1,11 @@
 #include "address/ui/ansprechpartnerview.h"
 
+#include "address/ui/postcodebox.h"
 #include "widgets/gemolineedit.h"
 #include "widgets/retexter.h"
 #include "db/addressdb.h"
 #include "db/club.h"
 
-#include <QFontMetrics>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -69,10 +69,7 @@ AnsprechpartnerView::AnsprechpartnerView(QWidget* parent, Club* club, bool readO
         ansprechpartnerview::label(ansprechpartnerview::PostcodeLabel, postcodeBox));
     m_postcodeEdit = addField(&AnsprechpartnerView::slotPLZInput, postcodeBox);
     postcodeRow->addWidget(m_postcodeEdit);
-    const QFontMetrics metrics(font());
-    postcodeBox->setFixedWidth(
-        int(1.2 * metrics.horizontalAdvance(AddressDB::text(ansprechpartnerview::PostcodeLabel)))
-        + int(1.2 * metrics.horizontalAdvance(QStringLiteral("D-888888"))));
+    fitPostcodeBox(postcodeBox, [] { return AddressDB::text(ansprechpartnerview::PostcodeLabel); });
 
     auto* cityBox = new QWidget(this);
     auto* cityRow = new QHBoxLayout(cityBox);

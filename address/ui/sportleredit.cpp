@@ -1,6 +1,7 @@
 #include "address/ui/sportleredit.h"
 
 #include "address/ui/nationselector.h"
+#include "address/ui/postcodebox.h"
 #include "address/ui/ucivalidator.h"
 #include "address/ui/vereinselector.h"
 #include "widgets/gemobasetext.h"
@@ -20,7 +21,6 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QDateEdit>
-#include <QFontMetrics>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -285,9 +285,7 @@ void SportlerEdit::addContactRows(QWidget* contents, QGridLayout* grid)
     auto* postcodeFrame = new QFrame(contents);
     auto* postcodeRow = new QHBoxLayout(postcodeFrame);
     postcodeRow->setContentsMargins(0, 0, 0, 0);
-    const QFontMetrics metrics(font());
-    postcodeFrame->setFixedWidth(int(1.2 * metrics.horizontalAdvance(AddressDB::text(3)))
-                                 + int(1.2 * metrics.horizontalAdvance(QStringLiteral("D-888888"))));
+    fitPostcodeBox(postcodeFrame, [] { return AddressDB::text(3); });
     m_postcodeEdit = lineEdit();
     postcodeRow->addWidget(Retexter::label(postcodeFrame, [] { return AddressDB::text(3); }));
     postcodeRow->addWidget(m_postcodeEdit);

@@ -43,8 +43,7 @@ SportlerListing::SportlerListing(QWidget* parent, AddressDB* db)
         connect(db, &AddressDB::signalVereinChanged, this, &SportlerListing::vereinChanged);
         connect(db, &AddressDB::signalVereinRemoved, this, &SportlerListing::vereinChanged);
     }
-    for (int column = 0; column < tree->columnCount(); ++column)
-        tree->resizeColumnToContents(column);
+    fitColumns(0);
 }
 
 SportlerListing::~SportlerListing() = default;

@@ -38,6 +38,8 @@ public:
     QIcon icon() const override;
     void reload() override;
     void retext() override;
+    // The rows show what the file holds.
+    QList<int> retextedColumns() const override { return {}; }
     // Opens the person editor; a new person starts with the club the
     // listing is restricted to.
     bool openEditor(int id, bool copy) override;

@@ -60,8 +60,7 @@ VereinListing::VereinListing(QWidget* parent, AddressDB* db)
     reload();
     connect(db, &AddressDB::signalVereinChanged, this, &VereinListing::updateItem);
     connect(db, &AddressDB::signalVereinRemoved, this, &VereinListing::updateItem);
-    for (int column = 0; column < tree->columnCount(); ++column)
-        tree->resizeColumnToContents(column);
+    fitColumns(0);
 }
 
 VereinListing::~VereinListing() = default;

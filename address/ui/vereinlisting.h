@@ -29,6 +29,8 @@ public:
     QIcon icon() const override;
     void reload() override;
     void retext() override;
+    // The rows show what the file holds.
+    QList<int> retextedColumns() const override { return {}; }
     bool openEditor(int id, bool copy) override;
     void removeEntry(int id) override;
     // Names a home club of the settings among them, which becomes none.

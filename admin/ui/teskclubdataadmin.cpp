@@ -354,12 +354,24 @@ void TeskClubDataAdmin::showEntryClubNotice()
 {
     if (!m_entryClubNotice)
         return;
-    m_entryClubNotice->setVisible(!m_removedEntryClub.isEmpty());
+    const bool shown = !m_removedEntryClub.isEmpty();
+    m_entryClubNotice->setVisible(shown);
     m_entryClubNotice->setText(
-        m_removedEntryClub.isEmpty()
-            ? QString()
-            : tr("Der Meldeverein '%1' wurde gelöscht. Bitte wählen Sie einen Meldeverein.")
-                  .arg(m_removedEntryClub));
+        shown ? tr("Der Meldeverein '%1' wurde gelöscht. Bitte wählen Sie einen Meldeverein.")
+                    .arg(m_removedEntryClub)
+              : QString());
+}
+
+bool TeskClubDataAdmin::event(QEvent* event)
+{
+    const bool handled = QDialog::event(event);
+    // The frame of the hub does not follow the window's contents: when they
+    // grow (the line about a removed entry club), the frame grows with them
+    // rather than squeeze the rows below their height.
+    QWidget* frame = parentWidget();
+    if (event->type() == QEvent::LayoutRequest && frame && !isWindow())
+        frame->resize(frame->size().expandedTo(frame->minimumSizeHint()));
+    return handled;
 }
 
 void TeskClubDataAdmin::clubsJoined(int from, int to)

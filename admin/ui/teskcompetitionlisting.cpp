@@ -25,9 +25,6 @@ enum Column { NameColumn = 0, TypeColumn = 1 };
 // language.
 constexpr int TypeRole = Qt::UserRole + 1;
 
-// Room to spare beside each column's contents.
-constexpr int columnMargin = 10;
-
 } // namespace teskcompetitionlisting
 
 TeskCompetitionListing::TeskCompetitionListing(QWidget* parent, TeskDB* db, int state)
@@ -38,11 +35,7 @@ TeskCompetitionListing::TeskCompetitionListing(QWidget* parent, TeskDB* db, int 
 {
     tree->setRootIsDecorated(false);
     reload();
-    for (int column = 0; column < tree->columnCount(); ++column) {
-        tree->resizeColumnToContents(column);
-        tree->setColumnWidth(column,
-                             tree->columnWidth(column) + teskcompetitionlisting::columnMargin);
-    }
+    fitColumns();
     connect(m_db, &TeskDB::signalCompetitionChanged, this, &TeskCompetitionListing::updateItem);
     connect(m_db, &TeskDB::signalCompetitionRemoved, this, &TeskCompetitionListing::removeItem);
 }
@@ -82,6 +75,11 @@ void TeskCompetitionListing::retext()
                                                    .toInt()));
     }
     GemoDBListing::reload();
+}
+
+QList<int> TeskCompetitionListing::retextedColumns() const
+{
+    return { teskcompetitionlisting::TypeColumn };
 }
 
 void TeskCompetitionListing::setHeader()

@@ -35,6 +35,7 @@ public:
     QIcon icon() const override;
     void reload() override;
     void retext() override;
+    QList<int> retextedColumns() const override;
     // Loads the competition (a copy gets ID 0, a fresh uuid and the name
     // "Kopie: ..."), and shows it in the competition editor; nothing is
     // stored here. False when it cannot be loaded or no editor opened.

@@ -1,5 +1,6 @@
 #include "admin/ui/tesklocationedit.h"
 
+#include "address/ui/postcodebox.h"
 #include "address/ui/vereinselector.h"
 #include "widgets/gemobasetext.h"
 #include "widgets/gemotoucharea.h"
@@ -8,7 +9,6 @@
 #include "db/userprompt.h"
 #include "db/ui/copyname.h"
 
-#include <QFontMetrics>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -118,10 +118,7 @@ TeskLocationEdit::TeskLocationEdit(TeskDB* db, int id, bool copy)
     }));
     m_codeEdit = tesklocationedit::newField(codeBox);
     codeLayout->addWidget(m_codeEdit);
-    const QFontMetrics metrics(font());
-    codeBox->setFixedWidth(
-        int(1.2 * metrics.horizontalAdvance(AddressDB::text(tesklocationedit::CodeLabel)))
-        + int(1.2 * metrics.horizontalAdvance(QStringLiteral("D-888888"))));
+    fitPostcodeBox(codeBox, [] { return AddressDB::text(tesklocationedit::CodeLabel); });
     grid->addWidget(codeBox, tesklocationedit::CityRow, 0);
 
     auto* cityBox = new QWidget(contents);

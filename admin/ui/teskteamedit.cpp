@@ -229,9 +229,8 @@ void TeskTeamEdit::buildPlayerTables(QWidget* contents, QVBoxLayout* column)
     // first entry: the tables exist by now.
     Retexter::add(contents, [this] {
         m_disciplineSelector->retextEntries(m_db->disciplines());
-        QList<GemoDBString> classes;
-        TeskTeam(m_db, m_record).possibleAgeClassList(classes, QDate::currentDate());
-        m_ageClassSelector->retextEntries(classes);
+        // The list shown may be of players or a discipline since changed.
+        m_ageClassSelector->retextEntries(TeskDB::allAgeClasses());
     });
     m_disciplineSelector->setEntries(m_db->disciplines());
 }

@@ -139,6 +139,11 @@ void TeskTeamListing::retextRows()
     }
 }
 
+QList<int> TeskTeamListing::retextedColumns() const
+{
+    return { teskteamlisting::CategoryColumn };
+}
+
 bool TeskTeamListing::openEditor(int id, bool copy)
 {
     return TeskTeamEdit::openEditor(m_db, id, copy) != nullptr;

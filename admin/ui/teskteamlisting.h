@@ -42,6 +42,7 @@ private:
     QStringList headerLabels() const override;
     void fillRows() override;
     void retextRows() override;
+    QList<int> retextedColumns() const override;
     QTreeWidgetItem* addStoredRow(int id) override;
     // In place while the team shows the same players in the same order.
     bool renewInPlace(QTreeWidgetItem* row, int id) override;

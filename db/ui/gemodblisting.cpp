@@ -372,6 +372,61 @@ void GemoDBListing::search(bool up)
     }
 }
 
+void GemoDBListing::fitColumns(int padding)
+{
+    m_columnPadding = padding;
+    m_fitted.clear();
+    for (int column = 0; column < tree->columnCount(); ++column)
+        m_fitted << fitColumn(column, true);
+}
+
+GemoDBListing::FittedColumn GemoDBListing::fitColumn(int column, bool measureRows)
+{
+    // A last column stretched to the view would give its stretched width,
+    // and the padding on top would push the tree sideways: it is fitted
+    // unstretched and stretched again after.
+    QHeaderView* header = tree->header();
+    const bool stretched = header->stretchLastSection();
+    header->setStretchLastSection(false);
+    FittedColumn fitted;
+    fitted.head = header->isHidden() ? 0 : header->sectionSizeHint(column);
+    if (measureRows) {
+        tree->resizeColumnToContents(column);
+        fitted.width = tree->columnWidth(column);
+    } else {
+        const FittedColumn& was = m_fitted.at(column);
+        fitted.width = qMax(was.width > was.head ? was.width : 0, fitted.head);
+    }
+    tree->setColumnWidth(column, fitted.width + m_columnPadding.value_or(0));
+    header->setStretchLastSection(stretched);
+    return fitted;
+}
+
+QList<int> GemoDBListing::retextedColumns() const
+{
+    QList<int> all;
+    for (int column = 0; column < tree->columnCount(); ++column)
+        all << column;
+    return all;
+}
+
+void GemoDBListing::refitColumns()
+{
+    // Walking the rows costs their number (thousands of persons): the rows
+    // of a column keep their width unless retext() renamed them, and that
+    // width is known where it was wider than the header; below a header
+    // that gets narrower the rows are measured again.
+    const QList<int> retexted = retextedColumns();
+    const QHeaderView* header = tree->header();
+    m_fitted.resize(tree->columnCount());
+    for (int column = 0; column < tree->columnCount(); ++column) {
+        const FittedColumn& was = m_fitted.at(column);
+        const int head = header->isHidden() ? 0 : header->sectionSizeHint(column);
+        const bool rowsKnown = was.width > was.head || head >= was.head;
+        m_fitted[column] = fitColumn(column, retexted.contains(column) || !rowsKnown);
+    }
+}
+
 QSize GemoDBListing::sizeHint() const
 {
     const QSize own = QFrame::sizeHint();
@@ -393,6 +448,8 @@ void GemoDBListing::changeEvent(QEvent* event)
         ListingPlace place;
         place.take(this, tree);
         retext();
+        if (m_columnPadding)
+            refitColumns();
         place.restore(this, tree);
     }
     QFrame::changeEvent(event);

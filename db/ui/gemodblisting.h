@@ -13,6 +13,9 @@
 #include <QIcon>
 #include <QList>
 #include <QMenu>
+#include <QVector>
+
+#include <optional>
 
 class AddressDB;
 class CheckedRows;
@@ -93,6 +96,14 @@ private slots:
 protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
     void changeEvent(QEvent* event) override;
+    // Each column as wide as its contents with padding to spare; again
+    // after every switch of language, as wide as the texts of the new one.
+    static constexpr int columnPadding = 10;
+    void fitColumns(int padding = columnPadding);
+    // The columns whose rows retext() gives texts of the new language (by
+    // default all: the rows are read again); the rows of the others keep
+    // theirs.
+    virtual QList<int> retextedColumns() const;
 
     AddressDB* db;
     QTreeWidget* tree;
@@ -108,4 +119,21 @@ private:
 
     RowsById* rowsById;
     CheckedRows* checkedRows;
+    // The columns fitted anew after a switch: the header is measured again,
+    // the rows only where their width is not known from the last fit.
+    void refitColumns();
+    // A fitted column's width without padding and its header's width then.
+    struct FittedColumn
+    {
+        int width = 0;
+        int head = 0;
+    };
+    // Fits the column to its header and to its rows, measured again or as
+    // the last fit found them; stretched or not.
+    FittedColumn fitColumn(int column, bool measureRows);
+
+    // The room beside each fitted column; none while the widths are the
+    // tree's own.
+    std::optional<int> m_columnPadding;
+    QVector<FittedColumn> m_fitted;
 };

@@ -9,13 +9,6 @@
 #include <QTreeWidget>
 #include <QTreeWidgetItem>
 
-namespace {
-
-// Room beside each column's contents.
-constexpr int columnPadding = 10;
-
-} // namespace
-
 GemoRecordListing::GemoRecordListing(QWidget* parent, AddressDB* db)
     : GemoDBListing(parent, db)
     , m_batched(new BatchedIds(db, this, [this](const QList<int>& ids) { renewRows(ids); }))
@@ -81,12 +74,4 @@ void GemoRecordListing::renewRows(const QList<int>& ids)
 bool GemoRecordListing::renewInPlace(QTreeWidgetItem*, int)
 {
     return false;
-}
-
-void GemoRecordListing::fitColumns()
-{
-    for (int column = 0; column < tree->columnCount(); ++column) {
-        tree->resizeColumnToContents(column);
-        tree->setColumnWidth(column, tree->columnWidth(column) + columnPadding);
-    }
 }

@@ -37,8 +37,9 @@ protected:
     // meanwhile (HeldFill).
     virtual void fillRows() = 0;
     // The texts of the rows that are the program's own, in the language
-    // now chosen; none by default.
+    // now chosen; none by default. retextedColumns() names their columns.
     virtual void retextRows() {}
+    QList<int> retextedColumns() const override { return {}; }
     // The row of the stored record, put in the tree or not yet (it goes to
     // its sorted place); nullptr when it is gone or not listed.
     virtual QTreeWidgetItem* addStoredRow(int id) = 0;
@@ -49,8 +50,6 @@ protected:
     // written in place by default.
     virtual bool renewInPlace(QTreeWidgetItem* row, int id);
     virtual bool removeRecord(int id) = 0;
-    // Each column as wide as its contents, with room to spare.
-    void fitColumns();
 
 private:
     void renewRows(const QList<int>& ids);

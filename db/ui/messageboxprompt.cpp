@@ -60,6 +60,13 @@ void MessageBoxPrompt::setBoxesGoTo(QWidget* display, QWidget* director)
 
 QWidget* MessageBoxPrompt::boxParent()
 {
+    if (auto* part = qobject_cast<QWidget*>(UserPrompt::speaker())) {
+        QWidget* window = part->window();
+        if (window->isVisible()) {
+            m_lastParent = window;
+            return window;
+        }
+    }
     QWidget* active = messageboxprompt::directorOf(QApplication::activeWindow());
     if (active && active->isVisible()) {
         m_lastParent = active;
@@ -184,8 +191,8 @@ constexpr int heldBackPollMs = 20;
 class ProgressWindow : public UserPrompt::Progress
 {
 public:
-    ProgressWindow(const QString& title, const QString& text, int delay)
-        : m_dialog(new QProgressDialog(QApplication::activeWindow()))
+    ProgressWindow(QWidget* parent, const QString& title, const QString& text, int delay)
+        : m_dialog(new QProgressDialog(parent))
         , m_delay(delay)
     {
         m_showTimer.setSingleShot(true);
@@ -274,5 +281,5 @@ std::unique_ptr<UserPrompt::Progress> MessageBoxPrompt::showProgress(const QStri
     // Windows only on the thread that shows them.
     if (!canShowBoxes() || QThread::currentThread() != QCoreApplication::instance()->thread())
         return UserPrompt::showProgress(title, text);
-    return std::make_unique<messageboxprompt::ProgressWindow>(title, text, m_progressDelay);
+    return std::make_unique<messageboxprompt::ProgressWindow>(boxParent(), title, text, m_progressDelay);
 }

@@ -38,9 +38,10 @@ protected:
     QString replaceFileQuestion(const QString& fileName) const override;
 
 private:
-    // The window a box goes over: the active one, else the modal one, else
-    // the one the last box went over while it is still shown; for a window
-    // that only shows, the window of its director.
+    // The window a box goes over: the window the prompt speaks for, else
+    // the active one, else the modal one, else the one the last box went
+    // over while it is still shown; for a window that only shows, the
+    // window of its director.
     QWidget* boxParent();
 
     int m_progressDelay = 500;

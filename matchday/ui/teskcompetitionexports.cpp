@@ -38,6 +38,7 @@ bool TeskCompetitionExports::refuseUnsaved(const QString& title, const QString& 
 
 void TeskCompetitionExports::print()
 {
+    const UserPrompt::SpeakingFor speaking(m_editor);
     const QString title = m_editor ? m_editor->windowTitle() : QString();
     if (refuseUnsaved(title, QCoreApplication::translate("TeskCompetitionEdit", "Die Daten wurden bearbeitet!<br>Bitte speichern Sie diese vor "
                                 "dem Drucken ab.")))
@@ -48,6 +49,7 @@ void TeskCompetitionExports::print()
 
 bool TeskCompetitionExports::createXML()
 {
+    const UserPrompt::SpeakingFor speaking(m_editor);
     if (refuseUnsaved(QCoreApplication::translate("TeskCompetitionEdit", "XML export"), QCoreApplication::translate("TeskCompetitionEdit", "Die Daten wurden bearbeitet!<p>Bitte speichern Sie "
                                            "diese vor dem Export ab.")))
         return false;
@@ -69,6 +71,7 @@ bool TeskCompetitionExports::createXML()
 
 void TeskCompetitionExports::createCycleball()
 {
+    const UserPrompt::SpeakingFor speaking(m_editor);
     if (refuseUnsaved(QCoreApplication::translate("TeskCompetitionEdit", "Cycleball export"), QCoreApplication::translate("TeskCompetitionEdit", "Die Daten wurden bearbeitet!<p>Bitte speichern "
                                                  "Sie diese vor dem Export ab.")))
         return;
@@ -84,12 +87,14 @@ void TeskCompetitionExports::createCycleball()
 
 void TeskCompetitionExports::createCertificate()
 {
+    const UserPrompt::SpeakingFor speaking(m_editor);
     // Certificate data may be taken from unsaved work.
     TeskCertificateExporter::exportCertificates(*m_competition);
 }
 
 void TeskCompetitionExports::createHtml()
 {
+    const UserPrompt::SpeakingFor speaking(m_editor);
     if (refuseUnsaved(QCoreApplication::translate("TeskCompetitionEdit", "Homepage export"), QCoreApplication::translate("TeskCompetitionEdit", "Die Daten wurden bearbeitet!<br>Bitte speichern "
                                                 "Sie diese vor dem Export ab.")))
         return;

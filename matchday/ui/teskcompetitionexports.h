@@ -2,7 +2,8 @@
 // The outputs of the competition editor: printing, the XML competition file
 // and its mail, the results-service files, the homepage and the certificate
 // data. Unsaved work is never exported: everything but the certificate data
-// waits until the editor's data are saved.
+// waits until the editor's data are saved. Every box of an output speaks
+// for the editor's window.
 
 #include <QCoreApplication>
 #include <QObject>

@@ -315,9 +315,9 @@ void TeskCompetitionOptionsPanel::fillLists()
         displayNameSelector->retextEntries(displayNameEntries());
         logoSelector->retextEntries(logoEntries());
         disciSelector->retextEntries(m_db->disciplines());
-        QList<GemoDBString> ages;
-        TeskDB::ageClassList(ages, disciSelector->currentId());
-        ageSelector->retextEntries(ages);
+        // The list shown may be of no discipline chosen now: a competition
+        // without one shows the ages of the first.
+        ageSelector->retextEntries(TeskDB::allAgeClasses());
     });
 }
 

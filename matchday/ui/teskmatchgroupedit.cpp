@@ -634,6 +634,8 @@ void TeskMatchGroupEdit::toggleCycleball()
 {
     if (!serviceButton || startingCycleball)
         return;
+    // The link's boxes and the question when it ends speak for this window.
+    const UserPrompt::SpeakingFor speaking(this);
     const QPointer<TeskMatchGroupEdit> self(this);
     if (serviceButton->isChecked() && !m_cycleball) {
         m_cycleball = std::make_unique<CycleballLive>(this);

@@ -118,6 +118,7 @@ private slots:
     void nationPassOn();
     void copyAndSingleWindow();
     void removedElsewhereSavedAsNew();
+    void storedElsewhereOverTypedValues();
 };
 
 // Every applying message, in the fixed order, the missing role last.
@@ -565,6 +566,40 @@ void TestPersonEditor::removedElsewhereSavedAsNew()
     QVERIFY(db->getAthlete(again, edit->id()));
     QCOMPARE(again.phone, QStringLiteral("999"));
     QVERIFY(!edit->isModified());
+}
+
+// The edited person stored elsewhere while the user typed: the editor says
+// so in its box and takes the stored record, so that a save then keeps
+// what the other store wrote in the fields the user never touched.
+void TestPersonEditor::storedElsewhereOverTypedValues()
+{
+    auto db = matchday::openFreshDb();
+    QVERIFY(db);
+    RecordingPrompt prompt;
+    const int club
+        = test_personeditor::addClub(*db, QStringLiteral("RV Zwei"), QStringLiteral("GER"));
+    const int id = test_personeditor::store(*db,
+                                            test_personeditor::person(QStringLiteral("Paula"),
+                                                                      QStringLiteral("Post"), club,
+                                                                      Athlete::RoleAthlete));
+    test_personeditor::Editor edit(SportlerEdit::openEditor(db.get(), nullptr, id, false, 0));
+    edit->firstNameEdit()->setText(QStringLiteral("Pauline"));
+    QVERIFY(edit->isModified());
+
+    Athlete elsewhere;
+    QVERIFY(db->getAthlete(elsewhere, id));
+    elsewhere.setPhone(QStringLiteral("0361 555"));
+    QVERIFY(db->updateAthlete(elsewhere));
+    QCOMPARE(prompt.seen(), QStringList { test_personeditor::title
+                                          + QStringLiteral("|Sportlerdaten NEU aus der Datenbank übernommen !") });
+    QCOMPARE(edit->phoneEdit()->text(), QStringLiteral("0361 555"));
+    QCOMPARE(edit->firstNameEdit()->text(), QStringLiteral("Paula"));
+
+    QVERIFY(edit->save());
+    Athlete stored;
+    QVERIFY(db->getAthlete(stored, id));
+    QCOMPARE(stored.phone, QStringLiteral("0361 555"));
+    QCOMPARE(stored.firstName, QStringLiteral("Paula"));
 }
 
 int main(int argc, char** argv) { return testsupport::runTest<TestPersonEditor>(argc, argv); }

@@ -34,6 +34,9 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QComboBox>
+#include <QAbstractSpinBox>
+#include <QMdiArea>
 #include <QPointer>
 #include <QPushButton>
 #include <QSpinBox>
@@ -440,11 +443,31 @@ private slots:
         TeskTeamData team = appdb::makeTeam(QStringLiteral("Adler 1"), 1, {athlete});
         const int adlerTeam = own.insertTeam(team);
         QVERIFY(adlerTeam > 0);
+        // In the hub's document area, as the program shows it.
+        QMdiArea area;
+        area.resize(1200, 1200);
         TeskClubDataAdmin admin(nullptr, &own);
+        area.addSubWindow(&admin, Qt::Dialog);
+        area.show();
         admin.show();
         admin.entryButton()->click();
         admin.entryClubSelector()->setVerein(alpha);
         admin.teamListing()->findItem(adlerTeam)->setCheckState(0, Qt::Checked);
+
+        // The rows of the panel at their height.
+        auto squeezed = [&admin] {
+            QStringList found;
+            for (QLineEdit* row : admin.entryPanel()->findChildren<QLineEdit*>()) {
+                // A field of a date or choice box is the box's own business.
+                if (qobject_cast<QAbstractSpinBox*>(row->parentWidget())
+                    || qobject_cast<QComboBox*>(row->parentWidget()))
+                    continue;
+                if (row->isVisible() && row->height() < row->sizeHint().height())
+                    found << QStringLiteral("%1 of %2").arg(row->height()).arg(row->sizeHint().height());
+            }
+            return found;
+        };
+        QTRY_COMPARE(squeezed(), QStringList());
 
         QVERIFY(own.removeVerein(alpha));
         QCOMPARE(admin.entryClub().id, 0);
@@ -452,6 +475,8 @@ private slots:
         QCOMPARE(admin.entryClubSelector()->currentId(), 0);
         QVERIFY(admin.entryClubNotice()->isVisible());
         QVERIFY(admin.entryClubNotice()->text().contains(QStringLiteral("'Alpha'")));
+        // The line takes room of its own, not the rows'.
+        QTRY_COMPARE(squeezed(), QStringList());
         // Another club stored meanwhile does not choose one either.
         QVERIFY(appdb::addClub(own, QStringLiteral("Zeta")) > 0);
         QCOMPARE(admin.entryClub().id, 0);

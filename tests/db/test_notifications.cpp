@@ -305,24 +305,32 @@ private slots:
     void personReadOnceForAllListeners_data()
     {
         QTest::addColumn<QString>("store");
-        QTest::newRow("stored") << "stored";
-        QTest::newRow("added") << "added";
-        QTest::newRow("removed") << "removed";
+        // The person in the first club (id 1) or in the second: a read
+        // filtered by club 1 gives him only in the first.
+        QTest::addColumn<bool>("inSecondClub");
+        QTest::newRow("stored") << "stored" << false;
+        QTest::newRow("added") << "added" << false;
+        QTest::newRow("removed") << "removed" << false;
+        QTest::newRow("stored, of the second club") << "stored" << true;
+        QTest::newRow("added, of the second club") << "added" << true;
     }
 
     void personReadOnceForAllListeners()
     {
         QFETCH(QString, store);
+        QFETCH(bool, inSecondClub);
         Club a;
         a.setName(QStringLiteral("RV Eins"));
         Club b;
         b.setName(QStringLiteral("RV Zwei"));
         const int clubA = m_db->insertVerein(a);
         const int clubB = m_db->insertVerein(b);
+        QCOMPARE(clubA, 1);
+        const int hisClub = inSecondClub ? clubB : clubA;
         Athlete person;
         person.setFirstName(QStringLiteral("Erika"));
         person.setLastName(QStringLiteral("Muster"));
-        person.clubId = clubA;
+        person.clubId = hisClub;
         person.attributes = Athlete::RoleAthlete | Athlete::RoleCommissaire;
         const int stored = m_db->insertAthlete(person);
         QVERIFY(clubA > 0 && clubB > 0 && stored > 0);
@@ -353,7 +361,7 @@ private slots:
             Athlete added;
             added.setFirstName(QStringLiteral("Neue"));
             added.setLastName(QStringLiteral("Person"));
-            added.clubId = clubA;
+            added.clubId = hisClub;
             added.attributes = Athlete::RoleCommissaire;
             id = stored + 1;
             QCOMPARE(m_db->insertAthlete(added), id);

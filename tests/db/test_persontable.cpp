@@ -282,7 +282,7 @@ void TestPerson::quotesInNames()
 void TestPerson::rowMatchesAsTheStatement()
 {
     QVERIFY(createSportlerTable(m_db.get()));
-    const QStringList clubs{"5", "NULL", "'5'", "5.5", "'5x'", "'05'", "6"};
+    const QStringList clubs{"5", "NULL", "'5'", "5.5", "'5x'", "'05'", "6", "1"};
     const QStringList attributes{"NULL", "''", "'A'", "'a'", "'CA'", "'AC'", "'ACR'", "'F'", "'xcx'", "'ä'",
                                  "'ACRF'"};
     QList<int> ids;
@@ -306,7 +306,8 @@ void TestPerson::rowMatchesAsTheStatement()
         QVERIFY(readPersonRow(m_db.get(), id, row, found));
         QVERIFY(found);
         QCOMPARE(personFromRow(row).id, id);
-        for (int club : {0, 5, 6}) {
+        // Club 1 as well: the first club is a filter like any other.
+        for (int club : {0, 1, 5, 6}) {
             for (int roles : roleSets) {
                 Athlete filter;
                 filter.id = id;

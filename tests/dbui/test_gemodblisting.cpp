@@ -84,6 +84,32 @@ private slots:
     void slotVereinChanged() { reload(); }
 };
 
+// A listing of fixed rows whose column widths follow their texts; its
+// first column's header is the text of the language now chosen.
+class WordListing : public GemoDBListing
+{
+public:
+    WordListing(AddressDB* db, const QString& head, const QString& row)
+        : GemoDBListing(nullptr, db)
+        , m_head(head)
+    {
+        tree->setHeaderLabels({ m_head, QStringLiteral("Rest") });
+        new QTreeWidgetItem(tree, { row, QStringLiteral("x") });
+        fitColumns();
+    }
+    void speak(const QString& head)
+    {
+        m_head = head;
+        QEvent switched(QEvent::LanguageChange);
+        QCoreApplication::sendEvent(this, &switched);
+    }
+    void retext() override { tree->setHeaderLabels({ m_head, QStringLiteral("Rest") }); }
+    QList<int> retextedColumns() const override { return {}; }
+
+private:
+    QString m_head;
+};
+
 // A row that counts how often its record id is read.
 class CountedRow : public QTreeWidgetItem
 {
@@ -168,6 +194,37 @@ private:
     }
 
 private slots:
+    // A switch of language leaves a fitted column as wide as a new listing
+    // has it: the header measured again, the rows where the header no longer
+    // says how wide they are.
+    void switchFitsColumnsAsANewListing_data()
+    {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("after");
+        QTest::addColumn<QString>("row");
+        const QString longHead = QStringLiteral("Eine sehr lange Überschrift");
+        const QString shortHead = QStringLiteral("Kurz");
+        // Rows narrower than the head before, wider than the head after.
+        QTest::newRow("head narrower than the rows") << longHead << shortHead << QStringLiteral("Mittlere Zeile");
+        QTest::newRow("head narrower, over narrow rows") << longHead << shortHead << QStringLiteral("ab");
+        QTest::newRow("head wider") << shortHead << longHead << QStringLiteral("ab");
+        QTest::newRow("rows wider than either head")
+            << longHead << shortHead << QStringLiteral("Eine noch viel längere Zeile als jede Überschrift");
+    }
+
+    void switchFitsColumnsAsANewListing()
+    {
+        QFETCH(QString, before);
+        QFETCH(QString, after);
+        QFETCH(QString, row);
+        WordListing switched(m_db.get(), before, row);
+        switched.show();
+        switched.speak(after);
+        WordListing fresh(m_db.get(), after, row);
+        fresh.show();
+        QCOMPARE(switched.treeWidget()->columnWidth(0), fresh.treeWidget()->columnWidth(0));
+    }
+
     void init()
     {
         m_db.reset(new AddressDB);

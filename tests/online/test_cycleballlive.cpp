@@ -26,6 +26,7 @@
 #include <QJsonObject>
 #include <QApplication>
 #include <QLabel>
+#include <QMessageBox>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -261,6 +262,8 @@ private slots:
     void groupIndexCountsOverAllDays();
     void modeBoxCancelsWithTheStandardAbort_data();
     void modeBoxCancelsWithTheStandardAbort();
+    void boxesSpeakForTheGroupsWindow_data();
+    void boxesSpeakForTheGroupsWindow();
     void uploadSendsWhatTheMatchHolds_data();
     void uploadSendsWhatTheMatchHolds();
     void refusedPinIsAskedAgain_data();
@@ -682,6 +685,62 @@ void TestCycleballLive::modeBoxCancelsWithTheStandardAbort()
     QCOMPARE(escapeButton, QMessageBox::Abort);
     QCOMPARE(link.mode(), CycleballLive::Mode::None);
     QVERIFY(test_cycleballlive::puts(m_server->requests()).isEmpty());
+}
+
+void TestCycleballLive::boxesSpeakForTheGroupsWindow_data()
+{
+    QTest::addColumn<LoopbackAnswer>("answer");
+    QTest::addColumn<int>("boxes");
+    QTest::newRow("the failure") << LoopbackAnswer::withStatus(404) << 1;
+    // The mode, then whether to go on updating.
+    QTest::newRow("the questions of an upload")
+        << test_cycleballlive::matchdayAnswer(test_cycleballlive::usualGames) << 2;
+}
+
+// The real boxes belong to the window of the group that speaks, not to the
+// window the program happens to have active (its own hidden one, after the
+// wait for the service).
+void TestCycleballLive::boxesSpeakForTheGroupsWindow()
+{
+    QFETCH(LoopbackAnswer, answer);
+    QFETCH(int, boxes);
+    test_cycleballlive::League league;
+    league.addGroup(1, 1, test_cycleballlive::usualPairings);
+    m_server->setAnswer(test_cycleballlive::matchdayPath(1), answer);
+    m_frontend.pins = QStringList{ test_cycleballlive::goodPin };
+
+    QWidget competitionWindow;
+    competitionWindow.setWindowTitle(QStringLiteral("Wettkampf"));
+    auto* groupPanel = new QWidget(&competitionWindow);
+    competitionWindow.show();
+    QWidget programWindow;
+    programWindow.setWindowTitle(QStringLiteral("Tesk"));
+    programWindow.resize(1, 1);
+    programWindow.show();
+    QApplication::setActiveWindow(&programWindow);
+
+    testsupport::DialogAnswerer answerer;
+    QList<QWidget*> parents;
+    for (int i = 0; i < boxes; ++i) {
+        answerer.handleNext([&parents](QWidget* dialog) {
+            parents << dialog->parentWidget();
+            auto* box = qobject_cast<QMessageBox*>(dialog);
+            QVERIFY(box);
+            for (QAbstractButton* button : box->buttons()) {
+                if (button->text() == QLatin1String("upload")) {
+                    button->click();
+                    return;
+                }
+            }
+            box->reject();
+        });
+    }
+    CycleballLive link(groupPanel);
+    QVERIFY(!link.start(league.group(1, 1)));
+    QCOMPARE(answerer.pending(), 0);
+    QCOMPARE(parents.size(), boxes);
+    for (QWidget* parent : qAsConst(parents))
+        QCOMPARE(parent, &competitionWindow);
 }
 
 void TestCycleballLive::uploadSendsWhatTheMatchHolds_data()

@@ -19,6 +19,7 @@
 #include "app/teskmasterdatawindow.h"
 #include "app/teskstartwindow.h"
 #include "widgets/gemodbselector.h"
+#include "widgets/gemocombobox.h"
 #include "widgets/platformpaths.h"
 #include "widgets/gemotextview.h"
 #include "competition/teskrankinglist.h"
@@ -313,6 +314,48 @@ QStringList windowPlaces(QWidget* window)
     return places;
 }
 
+// How much room a window's texts ask for: the width of each choice box
+// (as wide as its entries) and of each column that is fitted to its texts
+// rather than stretched to the view. A switch of language leaves them as a
+// window opened in the new language has them.
+QStringList windowShape(QWidget* window)
+{
+    QStringList shape;
+    const QList<QWidget*> widgets = window->findChildren<QWidget*>();
+    for (QWidget* widget : widgets) {
+        if (widget->window() != window)
+            continue;
+        const QString name = QLatin1String(widget->metaObject()->className()) + QLatin1Char(' ')
+            + widget->objectName();
+        if (auto* choice = qobject_cast<QComboBox*>(widget))
+            shape << name + QStringLiteral(" width ") + QString::number(choice->sizeHint().width());
+        auto* header = qobject_cast<QHeaderView*>(widget);
+        if (!header)
+            continue;
+        QStringList sections;
+        for (int i = 0; i < header->count(); ++i) {
+            const bool stretched = header->sectionResizeMode(i) == QHeaderView::Stretch
+                || (i == header->count() - 1 && header->stretchLastSection());
+            sections << (stretched ? QStringLiteral("*") : QString::number(header->sectionSize(i)));
+        }
+        shape << name + QStringLiteral(" columns ") + sections.join(QLatin1Char(' '));
+    }
+    return shape;
+}
+
+// The parts of a window that scroll sideways: its touch area, lists and
+// tables.
+QStringList sidewaysScrolled(QWidget* window)
+{
+    QStringList areas;
+    const QList<QAbstractScrollArea*> found = window->findChildren<QAbstractScrollArea*>();
+    for (QAbstractScrollArea* area : found) {
+        if (area->window() == window && area->horizontalScrollBar()->isVisible())
+            areas << QLatin1String(area->metaObject()->className()) + QLatin1Char(' ') + area->objectName();
+    }
+    return areas;
+}
+
 // Highlights the last top-level row of every tree and list of the window,
 // as a user who clicked it.
 void highlightLastRows(QWidget* window)
@@ -325,6 +368,16 @@ void highlightLastRows(QWidget* window)
             continue;
         view->setCurrentIndex(model->index(model->rowCount() - 1, 0));
     }
+}
+
+// Chooses the entry at index of the window's choice box of that name, as
+// the user does.
+void chooseEntry(QWidget* window, const char* name, int index)
+{
+    auto* selector = window->findChild<GemoDBSelector*>(QLatin1String(name));
+    QVERIFY(selector);
+    QVERIFY(index < selector->comboBox()->count());
+    selector->comboBox()->setCurrentIndex(index);
 }
 
 // What one list holds and the other not, for a failure's message.
@@ -687,6 +740,8 @@ private slots:
         TeskRankingList ranking;
         loaded.m_matchDays[0].m_groups[0].ranking(ranking);
         QVERIFY(!ranking.isEmpty());
+        TeskCompetition blank(db, QStringLiteral("Neu"));
+        blank.state = TeskCompetitionEdit::Preparation;
         const int club = data.addClub(QStringLiteral("RV Mitte"));
         GemoDBList<Athlete> persons;
         QVERIFY(db->getPersons(persons, nullptr, 0));
@@ -710,6 +765,15 @@ private slots:
             [db, person] { return new SportlerEdit(db, nullptr, person, false, 0); },
             [db, loaded] { return new TeskCompetitionEdit(db, loaded); },
             [db, running] { return new TeskCompetitionEdit(db, running); },
+            // A competition as a template makes it: no discipline chosen.
+            [db, blank] { return new TeskCompetitionEdit(db, blank); },
+            // The same with a discipline and an age class chosen, not saved.
+            [db, blank] {
+                auto* edit = new TeskCompetitionEdit(db, blank);
+                chooseEntry(edit, "disciSelector", 1);
+                chooseEntry(edit, "ageSelector", 2);
+                return edit;
+            },
             [match] { return new TeskMatchLiveEdit(nullptr, match); },
             // The board of a live editor, showing the group's ranking.
             [match, ranking] {
@@ -754,6 +818,10 @@ private slots:
         speak(!toGerman);
 
         QStringList faults;
+        std::vector<std::unique_ptr<QWidget>> freshWindows;
+        auto nameOf = [&open](int i) {
+            return QLatin1String(open.at(i)->metaObject()->className()) + QStringLiteral(" #") + QString::number(i);
+        };
         for (int i = 0; i < builders.size(); ++i) {
             QVERIFY(open.at(i));
             std::unique_ptr<QWidget> fresh(builders.at(i)());
@@ -764,14 +832,40 @@ private slots:
             const QStringList shown = windowTexts(open.at(i));
             const QStringList expected = windowTexts(fresh.get());
             QVERIFY(expected != before.at(i));
-            const QString name = QLatin1String(fresh->metaObject()->className()) + QStringLiteral(" #")
-                + QString::number(i);
             if (shown != expected)
-                faults << name + QStringLiteral(": ") + textDifference(shown, expected);
+                faults << nameOf(i) + QStringLiteral(": ") + textDifference(shown, expected);
             const QStringList places = windowPlaces(open.at(i));
             if (places != placesBefore.at(i))
-                faults << name + QStringLiteral(" moved: ") + textDifference(places, placesBefore.at(i));
+                faults << nameOf(i) + QStringLiteral(" moved: ") + textDifference(places, placesBefore.at(i));
+            freshWindows.push_back(std::move(fresh));
         }
+        // A switched window scrolls sideways only where a new one does, once
+        // the layouts took the new texts.
+        auto scrollFaults = [&] {
+            QStringList found;
+            for (int i = 0; i < builders.size(); ++i) {
+                const QStringList fresh = sidewaysScrolled(freshWindows.at(i).get());
+                for (const QString& area : sidewaysScrolled(open.at(i))) {
+                    if (!fresh.contains(area))
+                        found << nameOf(i) + QStringLiteral(" scrolls sideways: ") + area;
+                }
+            }
+            return found;
+        };
+        if (!QTest::qWaitFor([&] { return scrollFaults().isEmpty(); }))
+            faults << scrollFaults();
+        auto shapeFaults = [&] {
+            QStringList found;
+            for (int i = 0; i < builders.size(); ++i) {
+                const QStringList shown = windowShape(open.at(i));
+                const QStringList expected = windowShape(freshWindows.at(i).get());
+                if (shown != expected)
+                    found << nameOf(i) + QStringLiteral(" sized: ") + textDifference(shown, expected);
+            }
+            return found;
+        };
+        if (!QTest::qWaitFor([&] { return shapeFaults().isEmpty(); }))
+            faults << shapeFaults();
         for (const QString& fault : qAsConst(faults))
             qWarning("%s", qPrintable(fault));
         QVERIFY2(faults.isEmpty(), "the switched windows differ from new ones (listed above)");

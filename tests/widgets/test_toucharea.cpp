@@ -4,6 +4,7 @@
 #include "testmain.h"
 
 #include "widgets/gemotoucharea.h"
+#include "widgets/retexter.h"
 #include "widgets/touchfilter.h"
 #include "widgets/virtualkeyboard.h"
 
@@ -261,6 +262,32 @@ private slots:
                           {first, second});
         QVERIFY(filter->eventFilter(area, &pinch));
         QCOMPARE(area->font().pointSize(), 18);
+    }
+
+    // A dialog left open through a switch of language grows to the width its
+    // new texts need, rather than scrolling sideways as a dialog opened in
+    // the new language does not.
+    void aDialogLeftOpenTakesTheWidthOfItsNewTexts()
+    {
+        QString text = QStringLiteral("kurz");
+        QDialog dialog;
+        auto* area = new GemoTouchArea(&dialog);
+        auto* contents = new QWidget;
+        auto* layout = new QVBoxLayout(contents);
+        QLabel* label = Retexter::label(contents, [&text] { return text; });
+        layout->addWidget(label);
+        area->setWidget(contents);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        const int before = dialog.width();
+
+        text = QString(40, QLatin1Char('W'));
+        QEvent switched(QEvent::LanguageChange);
+        QCoreApplication::sendEvent(qApp, &switched);
+        QTRY_COMPARE(label->text(), text);
+        QTRY_VERIFY(dialog.width() > before);
+        QTRY_VERIFY(!area->horizontalScrollBar()->isVisible());
+        QVERIFY(dialog.width() <= QGuiApplication::primaryScreen()->availableGeometry().width());
     }
 };
 
