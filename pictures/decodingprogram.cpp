@@ -88,6 +88,17 @@ bool setLimit(pid_t pid, decltype(RLIMIT_CPU) resource, rlim_t value)
     return ::prlimit(pid, resource, &limit, nullptr) == 0;
 }
 
+// Whether the process ended, without waiting for it (it stays to be
+// waited for).
+bool ended(pid_t pid)
+{
+    siginfo_t info{};
+    while (::waitid(P_PID, id_t(pid), &info, WEXITED | WNOHANG | WNOWAIT) < 0)
+        if (errno != EINTR)
+            return true;
+    return info.si_pid == pid;
+}
+
 void endAndWait(pid_t pid)
 {
     ::kill(pid, SIGKILL);
@@ -429,6 +440,13 @@ bool DecodingProgram::receive(char* data, qint64 length, qint64 deadline)
 // the wall-clock limit.
 DecodingProgram::End DecodingProgram::whyEnded(qint64 deadline)
 {
+    // Still there at its deadline, it hangs: judged before its input is
+    // closed, where a program asleep in a read of it would end and pass
+    // for one that failed.
+    if (m_pid > 0 && decodingprogram::now() >= deadline && !decodingprogram::ended(m_pid)) {
+        stop();
+        return End::WallClock;
+    }
     if (m_socket >= 0) {
         ::close(m_socket);
         m_socket = -1;

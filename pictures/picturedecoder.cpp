@@ -422,7 +422,7 @@ QString PictureDecoder::noProgramText(Kind kind, StartRefused refused)
 }
 
 bool PictureDecoder::post(DecodingProgram& decoding, Kind kind, const RecordPicture& picture, int longestSide,
-                          int shownSide, qint64 deadline, Verdict& verdict)
+                          int shownSide, qint64& deadline, Verdict& verdict)
 {
     // A stored text held goes as it is: the decoding program undoes its
     // Base64 (see RecordPicture::sentPacking).
@@ -436,11 +436,14 @@ bool PictureDecoder::post(DecodingProgram& decoding, Kind kind, const RecordPict
     // A program that ended since the last picture (or never started) is
     // started anew; one that ends on this picture refuses it.
     for (int attempt = 0; attempt < 2; ++attempt) {
-        if (!ready(decoding, kind, deadline, verdict)) {
+        if (!ready(decoding, kind, verdict)) {
             if (verdict.noProgram)
                 return false;
             continue;
         }
+        // The picture's time runs from here: a fresh program's greeting,
+        // slow on a busy machine, costs it none.
+        deadline = QDeadlineTimer::current().deadline() + wallMilliseconds();
         decoding.newPicture();
         // The request, then the picture from where it lies (no copy of it
         // made to send both in one piece).
@@ -454,7 +457,7 @@ bool PictureDecoder::post(DecodingProgram& decoding, Kind kind, const RecordPict
     return false;
 }
 
-bool PictureDecoder::ready(DecodingProgram& decoding, Kind kind, qint64 deadline, Verdict& verdict)
+bool PictureDecoder::ready(DecodingProgram& decoding, Kind kind, Verdict& verdict)
 {
     using End = DecodingProgram::End;
     using Readiness = DecodingProgram::Readiness;
@@ -488,7 +491,10 @@ bool PictureDecoder::ready(DecodingProgram& decoding, Kind kind, qint64 deadline
     }
     if (!decoding.running() && !startProgram(decoding, kind))
         return noProgram(End::Unrunnable, StartRefused::No);
-    // No picture before it has given up its rights.
+    // No picture before it has given up its rights; the greeting has its
+    // own time from the program's start.
+    const qint64 deadline
+        = QDeadlineTimer::current().deadline() + qMax(wallMilliseconds(), greetingMilliseconds());
     switch (decoding.awaitGreeting(deadline)) {
     case Readiness::Ready:
         // The late starts still count: a program late at every other
@@ -757,7 +763,6 @@ void PictureDecoder::postPictures(Batch& batch)
                                      batch.results[index]))
                     continue;
             }
-            batch.deadlines[p] = QDeadlineTimer::current().deadline() + wallMilliseconds();
             batch.periods[p] = 1;
             batch.slow[p] = false;
             Verdict verdict;
