@@ -12,7 +12,9 @@
 // (it leaves a file named as the program with ".started" behind), the
 // later ones do; with "alternating" its odd starts never greet, its even
 // ones do (counted in a file named as the program with ".starts"); with
-// "slowgreeting" it greets 1.5 s after its start; with "strictended" it
+// "slowgreeting" it greets 1.5 s after its start; with "starving" it
+// answers no picture, working on each without end (as "starved" below:
+// a toolkit's program that a busy machine holds back); with "strictended" it
 // enters seccomp's strict
 // mode and is ended there by its next call; with "strict" it enters strict
 // mode and greets from there.
@@ -343,7 +345,11 @@ int main(int, char** argv)
         return 0;
     for (;;) {
         decodingexchange::Request request;
-        if (!wholeio::readAll(0, reinterpret_cast<char*>(&request), sizeof request) || request.length > 4096)
+        if (!wholeio::readAll(0, reinterpret_cast<char*>(&request), sizeof request))
+            return 0;
+        if (std::strstr(argv[0], "starving"))
+            starve(-1);
+        if (request.length > 4096)
             return 0;
         QByteArray bytes(int(request.length), Qt::Uninitialized);
         if (!wholeio::readAll(0, bytes.data(), bytes.size()))
