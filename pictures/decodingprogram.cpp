@@ -227,6 +227,9 @@ bool DecodingProgram::start(const QString& path, const Limits& limits)
     m_socket = ends[0];
     m_startedAt = decodingprogram::now();
     m_greetingMilliseconds = limits.greetingMilliseconds;
+    m_greetingPeriods = qMax(1, limits.greetingPeriods);
+    m_greetingWorkSeconds = limits.greetingWorkSeconds;
+    m_usedAtLook = 0;
     m_pictureCpuLimit = 0;
     m_usedAtAnswer = -1;
     m_endedByLimit = false;
@@ -257,11 +260,20 @@ DecodingProgram::Readiness DecodingProgram::awaitGreeting(qint64 deadline)
     using decodingexchange::Rights;
     if (m_greeted)
         return Readiness::Ready;
-    if (m_greetingMilliseconds > 0)
-        deadline = qMin(deadline, m_startedAt + m_greetingMilliseconds);
     decodingexchange::Greeting greeting;
-    if (!receive(reinterpret_cast<char*>(&greeting), sizeof greeting, deadline))
-        return noGreeting(deadline);
+    for (int period = 1;; ++period) {
+        const qint64 until = m_greetingMilliseconds > 0
+            ? qMin(deadline, m_startedAt + qint64(period) * m_greetingMilliseconds)
+            : deadline;
+        if (receive(reinterpret_cast<char*>(&greeting), sizeof greeting, until))
+            break;
+        // Still starting at its greeting's time (it runs, waits for the
+        // processor, or its processor time grew: a busy machine), it is
+        // given the time again, a few times; one asleep is late.
+        if (m_greetingMilliseconds <= 0 || period >= m_greetingPeriods || until >= deadline
+            || decodingprogram::now() < until || !workedSinceLastLook(m_greetingWorkSeconds))
+            return noGreeting(until);
+    }
     if (greeting.magic != decodingexchange::greetingMagic) {
         stop();
         return Readiness::Gone;

@@ -257,6 +257,9 @@ bool PictureDecoder::startProgram(DecodingProgram& decoding, Kind kind)
     // The system counts whole seconds.
     limits.lifeCpuSeconds = int(std::ceil(lifeCpuFactor * cpuSeconds()));
     limits.greetingMilliseconds = greetingMilliseconds();
+    // A start slow on a busy machine is judged as a slow picture is.
+    limits.greetingPeriods = maxSlowWallPeriods;
+    limits.greetingWorkSeconds = greetingMilliseconds() / 1000.0 / minWorkShare;
     if (!decoding.start(programPath(kind), limits))
         return false;
     ++m_started;
@@ -493,8 +496,8 @@ bool PictureDecoder::ready(DecodingProgram& decoding, Kind kind, Verdict& verdic
         return noProgram(End::Unrunnable, StartRefused::No);
     // No picture before it has given up its rights; the greeting has its
     // own time from the program's start.
-    const qint64 deadline
-        = QDeadlineTimer::current().deadline() + qMax(wallMilliseconds(), greetingMilliseconds());
+    const qint64 deadline = QDeadlineTimer::current().deadline()
+        + qMax(qint64(wallMilliseconds()), qint64(greetingMilliseconds()) * maxSlowWallPeriods);
     switch (decoding.awaitGreeting(deadline)) {
     case Readiness::Ready:
         // The late starts still count: a program late at every other

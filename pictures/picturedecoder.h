@@ -109,7 +109,9 @@ public:
     // A decoding program greets within this long of its start, or it is a
     // failed start, said once as a late one (measured: the toolkit's
     // program greets after 30 to 60 ms idle, the lean one after 2 ms; a
-    // loaded machine and the sanitizer build take several times that).
+    // loaded machine and the sanitizer build take several times that). One
+    // still starting then (working, or waiting for the processor) is given
+    // the time again as a slow picture is (maxSlowWallPeriods, minWorkShare).
     static constexpr int greetingSeconds = 5;
     // A kind whose program did not greet in time is started again for a
     // picture asked this long after (then 4 times as long, ...), until this

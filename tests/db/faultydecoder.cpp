@@ -12,7 +12,9 @@
 // (it leaves a file named as the program with ".started" behind), the
 // later ones do; with "alternating" its odd starts never greet, its even
 // ones do (counted in a file named as the program with ".starts"); with
-// "slowgreeting" it greets 1.5 s after its start; with "starving" it
+// "slowgreeting" it greets 1.5 s after its start (asleep till then); with
+// "busystart" it greets after working 1.5 s of wall-clock time with short
+// pauses (a start a busy machine holds back); with "starving" it
 // answers no picture, working on each without end (as "starved" below:
 // a toolkit's program that a busy machine holds back); with "strictended" it
 // enters seccomp's strict
@@ -325,6 +327,8 @@ int main(int, char** argv)
         const timespec pause{1, 500 * 1000 * 1000};
         ::nanosleep(&pause, nullptr);
     }
+    if (std::strstr(argv[0], "busystart"))
+        starve(1500);
     if (std::strstr(argv[0], "strictended")) {
         ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_STRICT);
         ::syscall(SYS_getpid);

@@ -66,6 +66,7 @@ private slots:
     void programWithoutItsFilterGetsNoPicture();
     void slowFirstStartIsTriedAgain();
     void greetingCostsThePictureNoneOfItsTime();
+    void startStillWorkingIsGivenMoreTime();
     void lateStartsCountOverTheRun();
     void hangingProgramIsGivenUp_data();
     void hangingProgramIsGivenUp();
@@ -1051,6 +1052,26 @@ void TestPictureDecoder::greetingCostsThePictureNoneOfItsTime()
     // The stand-in greets after 1.5 s.
     decoder.setLimitsForTest(shortWallLimits(1000));
     const QString program = faultyProgramNamed(QStringLiteral("faulty-slowgreeting"));
+    QVERIFY(!program.isEmpty());
+    LogCapture log;
+    decoder.setProgram(program);
+    const PictureReader::Picture picture = PictureReader::readShown(QByteArray("ordinary"), what, 16);
+    QVERIFY2(picture.image.size() == QSize(2, 2),
+             qPrintable(log.containing(QStringLiteral("PictureDecoder")).join(QLatin1Char('\n'))));
+    QVERIFY(log.containing(QStringLiteral("did not greet")).isEmpty());
+}
+
+// A start still working at its greeting's time (a busy machine holds it
+// back) is given the time again, as a slow picture is: one that greets in
+// its second period is no late start, and its pictures are read.
+void TestPictureDecoder::startStillWorkingIsGivenMoreTime()
+{
+    using namespace test_picturedecoder;
+    PictureDecoder& decoder = PictureDecoder::instance();
+    QCOMPARE(PictureDecoder::maxSlowWallPeriods, 3);
+    // The stand-in works 1.5 s before it greets.
+    decoder.setLimitsForTest({0, 0, 0, 1000});
+    const QString program = faultyProgramNamed(QStringLiteral("faulty-busystart"));
     QVERIFY(!program.isEmpty());
     LogCapture log;
     decoder.setProgram(program);
