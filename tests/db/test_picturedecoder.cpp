@@ -65,8 +65,8 @@ private slots:
     void programWithoutItsFilterGetsNoPicture_data();
     void programWithoutItsFilterGetsNoPicture();
     void slowFirstStartIsTriedAgain();
-    void greetingCostsThePictureNoneOfItsTime();
-    void startStillWorkingIsGivenMoreTime();
+    void greetingWithinItsTimeIsNoLateStart_data();
+    void greetingWithinItsTimeIsNoLateStart();
     void lateStartsCountOverTheRun();
     void hangingProgramIsGivenUp_data();
     void hangingProgramIsGivenUp();
@@ -1042,36 +1042,33 @@ void TestPictureDecoder::slowFirstStartIsTriedAgain()
     QFile::remove(program + QStringLiteral(".started"));
 }
 
-// A fresh program's greeting has its own time: one that greets after more
-// than a picture's wall-clock time, within its greeting's, is no late start
-// and its picture is read, in its whole time from then.
-void TestPictureDecoder::greetingCostsThePictureNoneOfItsTime()
+// A fresh program's greeting has its own time, and a start still working
+// at that time (a busy machine holds it back) is given it again, as a slow
+// picture is: a program that greets after more than a picture's wall-clock
+// time, or in its greeting's second period while it works, is no late
+// start, and its picture is read, in its whole time from then.
+void TestPictureDecoder::greetingWithinItsTimeIsNoLateStart_data()
 {
-    using namespace test_picturedecoder;
-    PictureDecoder& decoder = PictureDecoder::instance();
-    // The stand-in greets after 1.5 s.
-    decoder.setLimitsForTest(shortWallLimits(1000));
-    const QString program = faultyProgramNamed(QStringLiteral("faulty-slowgreeting"));
-    QVERIFY(!program.isEmpty());
-    LogCapture log;
-    decoder.setProgram(program);
-    const PictureReader::Picture picture = PictureReader::readShown(QByteArray("ordinary"), what, 16);
-    QVERIFY2(picture.image.size() == QSize(2, 2),
-             qPrintable(log.containing(QStringLiteral("PictureDecoder")).join(QLatin1Char('\n'))));
-    QVERIFY(log.containing(QStringLiteral("did not greet")).isEmpty());
+    QTest::addColumn<QString>("name");
+    // The limits of the row, scaled down: a picture's wall-clock time and
+    // the greeting's.
+    QTest::addColumn<int>("wallMilliseconds");
+    QTest::addColumn<int>("greetingMilliseconds");
+    QTest::newRow("asleep for 1.5 s, past the picture's time")
+        << "faulty-slowgreeting" << 1000 << testsupport::machineWaitMs;
+    QTest::newRow("working for 1.5 s, past its greeting's time") << "faulty-busystart" << 0 << 1000;
 }
 
-// A start still working at its greeting's time (a busy machine holds it
-// back) is given the time again, as a slow picture is: one that greets in
-// its second period is no late start, and its pictures are read.
-void TestPictureDecoder::startStillWorkingIsGivenMoreTime()
+void TestPictureDecoder::greetingWithinItsTimeIsNoLateStart()
 {
+    QFETCH(QString, name);
+    QFETCH(int, wallMilliseconds);
+    QFETCH(int, greetingMilliseconds);
     using namespace test_picturedecoder;
     PictureDecoder& decoder = PictureDecoder::instance();
     QCOMPARE(PictureDecoder::maxSlowWallPeriods, 3);
-    // The stand-in works 1.5 s before it greets.
-    decoder.setLimitsForTest({0, 0, 0, 1000});
-    const QString program = faultyProgramNamed(QStringLiteral("faulty-busystart"));
+    decoder.setLimitsForTest({wallMilliseconds, 0, 0, greetingMilliseconds});
+    const QString program = faultyProgramNamed(name);
     QVERIFY(!program.isEmpty());
     LogCapture log;
     decoder.setProgram(program);
