@@ -1,5 +1,6 @@
 #include "app/applicationwindow.h"
 #include "app/debuglog.h"
+#include "app/runend.h"
 #include "app/singleinstance.h"
 #include "app/startenvironment.h"
 #include "app/teskapplication.h"
@@ -49,10 +50,6 @@ int main(int argc, char** argv)
     const int result = app.exec();
     if (result != 0)
         qDebug("terminated by a signal\n");
-    delete window;
-    PictureDecoder::instance().stopPrograms();
-    HttpUpdateChecker::checkInstallUpdate();
-    UserPrompt::install(nullptr);
-    uninstallDebugLog();
+    endRun(window);
     return 0;
 }

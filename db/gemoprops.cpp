@@ -424,12 +424,16 @@ QImage headerLogo(int n)
     if (found)
         return image;
     qDebug("logo %s not present", key.constData());
+    PictureReader::Picture file;
     if (n == 0)
-        image = PictureReader::imageFile(QStringLiteral("logo_left.png"), "header logo file", PictureReader::pageSide);
+        file = PictureReader::readFile(QStringLiteral("logo_left.png"), "header logo file", PictureReader::pageSide);
     else if (n == 1)
-        image = PictureReader::imageFile(QStringLiteral("logo_right.png"), "header logo file", PictureReader::pageSide);
-    setHeaderLogo(n, image);
-    return image;
+        file = PictureReader::readFile(QStringLiteral("logo_right.png"), "header logo file", PictureReader::pageSide);
+    // A file not read this time stores nothing: it is read again for the
+    // next header, not replaced by none for good.
+    if (!PictureReader::mayReadLater(file))
+        setHeaderLogo(n, file.image);
+    return file.image;
 }
 
 bool readHeaderLogos(const std::function<bool(int, int)>& waiting)

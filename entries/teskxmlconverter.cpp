@@ -168,7 +168,7 @@ int TeskXmlConverter::genderFromText(const QString& text)
     return word.compare(QLatin1String("female"), Qt::CaseInsensitive) == 0 ? 2 : 1;
 }
 
-QByteArray TeskXmlConverter::logoFromBase64(const QString& text)
+QByteArray TeskXmlConverter::logoFromBase64(const QString& text, QString* notTaken)
 {
     // Checked before decoding, so a huge text is not copied once more.
     const QString trimmed = text.trimmed();
@@ -180,13 +180,18 @@ QByteArray TeskXmlConverter::logoFromBase64(const QString& text)
     }
     if (verdict != LogoRule::Verdict::Kept) {
         PictureReader::logRefusal("club logo of the file", LogoRule::logReason(verdict));
+        if (notTaken)
+            *notTaken = LogoRule::reason(verdict);
         return QByteArray();
     }
     // The stated size is judged before decoding; the reader says why it
     // refuses.
     PictureReader::Picture picture = PictureReader::read(data, "club logo of the file", maxLogoSide);
-    if (picture.image.isNull())
+    if (picture.image.isNull()) {
+        if (notTaken)
+            *notTaken = logoNotReadReason(picture);
         return QByteArray();
+    }
     const QByteArray& format = picture.format;
     QImage image = std::move(picture.image);
     const QSize limit = Club::logoSize();
@@ -201,6 +206,30 @@ QByteArray TeskXmlConverter::logoFromBase64(const QString& text)
     out.open(QIODevice::WriteOnly);
     image.save(&out, "PNG");
     return png;
+}
+
+QString TeskXmlConverter::logoNotReadReason(const PictureReader::Picture& picture)
+{
+    // Neither is the file's fault: the logo is read when the file is
+    // imported again.
+    switch (picture.outcome) {
+    case PictureReader::Outcome::NotReadThisTime:
+        return tr("diesmal nicht gelesen, der Rechner war ausgelastet; bitte die Datei später noch einmal "
+                  "importieren");
+    case PictureReader::Outcome::NoDecodingProgram:
+        return tr("nicht gelesen, das Programm „%1“, das solche Bilder liest, fehlt, ist nicht rechtzeitig "
+                  "gestartet oder antwortet nicht; bitte die Datei später noch einmal importieren")
+            .arg(QString::fromLatin1(picture.decodingProgram));
+    default:
+        return tr("kein lesbares Bild");
+    }
+}
+
+void TeskXmlConverter::noteLogoNotTaken(const QString& club, const QString& reason)
+{
+    const QString line = tr("Logo des Vereins %1: %2").arg(club.toHtmlEscaped(), reason.toHtmlEscaped());
+    if (!m_logosNotTaken.contains(line))
+        m_logosNotTaken << line;
 }
 
 // ---------------------------------------------------------------------------
@@ -511,8 +540,12 @@ bool TeskXmlConverter::readClub(const QDomNode& node, Club& club,
     club.nation = childText(node, teskxmlconverter::key(KEY_NATION));
     club.federation = childText(node, teskxmlconverter::key(KEY_FEDERATION));
     const QString icon = childText(node, teskxmlconverter::key(KEY_ICON));
-    if (!icon.isEmpty())
-        club.logo = logoFromBase64(icon);
+    if (!icon.isEmpty()) {
+        QString notTaken;
+        club.logo = logoFromBase64(icon, &notTaken);
+        if (!notTaken.isEmpty())
+            noteLogoNotTaken(club.name, notTaken);
+    }
     m_venueOwner = club.name;
     readVenues(name, venues);
     return !club.name.isEmpty();

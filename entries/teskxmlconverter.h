@@ -13,6 +13,7 @@
 
 #include "entries/logorule.h"
 #include "entries/xmlconverter.h"
+#include "pictures/picturereader.h"
 
 #include <QStringList>
 
@@ -117,8 +118,12 @@ public:
     static int genderFromText(const QString& text);
     // The logo of a file's club as it is stored: PNG of at most
     // Club::logoSize(); an empty result for data that is no readable image
-    // or one LogoRule does not keep.
-    static QByteArray logoFromBase64(const QString& text);
+    // or one LogoRule does not keep, and then in notTaken why (plain text;
+    // a picture not read this time, or without its decoding program, says
+    // so: no fault of the file's).
+    static QByteArray logoFromBase64(const QString& text, QString* notTaken = nullptr);
+    // Why the reader gave no logo of the picture (plain text).
+    static QString logoNotReadReason(const PictureReader::Picture& picture);
 
     // Writers.
     QDomElement createRoot(QDomDocument* document);
@@ -202,6 +207,10 @@ public:
     // city (the import could not place them), one HTML-escaped line each.
     // The readers only add to it.
     QStringList m_unreadable;
+    // The clubs whose logo the readers did not take, and why, one
+    // HTML-escaped line each (the club comes without it: a stored logo
+    // stays). The readers only add to it.
+    QStringList m_logosNotTaken;
     // Why the last readResponsible found no club name where the file has a
     // club element; empty otherwise.
     QString m_responsibleRefusal;
@@ -213,6 +222,7 @@ public:
 
 private:
     void noteUnreadableVenue(const TeskLocationData& venue);
+    void noteLogoNotTaken(const QString& club, const QString& reason);
     // The club whose venues readVenues reads.
     QString m_venueOwner;
 };

@@ -71,6 +71,7 @@ bool TeskXmlImport::importClubs()
     if (!isReadable())
         return false;
     m_converter.m_unreadable.clear();
+    m_converter.m_logosNotTaken.clear();
     GemoDBList<TeskLocationData> read;
     if (!m_converter.readClubs(m_document, m_clubs, read)) {
         if (!m_converter.m_responsibleRefusal.isEmpty())

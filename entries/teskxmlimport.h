@@ -42,6 +42,9 @@ public:
     // each: the venues left out by the last importClubs, then what the last
     // importCompetition could not place.
     QStringList unplaced() const { return m_converter.m_unreadable + m_converter.m_unplaced; }
+    // The clubs of the last importClubs whose logo was not taken, and why,
+    // one HTML line each: they come without it (a stored logo stays).
+    QStringList logosNotTaken() const { return m_converter.m_logosNotTaken; }
 
     // False when the file was refused at construction.
     bool isReadable() const { return !m_document.isNull(); }

@@ -88,6 +88,17 @@ bool setLimit(pid_t pid, decltype(RLIMIT_CPU) resource, rlim_t value)
     return ::prlimit(pid, resource, &limit, nullptr) == 0;
 }
 
+// Whether the process ended, without waiting for it (it stays to be
+// waited for).
+bool ended(pid_t pid)
+{
+    siginfo_t info{};
+    while (::waitid(P_PID, id_t(pid), &info, WEXITED | WNOHANG | WNOWAIT) < 0)
+        if (errno != EINTR)
+            return true;
+    return info.si_pid == pid;
+}
+
 void endAndWait(pid_t pid)
 {
     ::kill(pid, SIGKILL);
@@ -216,6 +227,9 @@ bool DecodingProgram::start(const QString& path, const Limits& limits)
     m_socket = ends[0];
     m_startedAt = decodingprogram::now();
     m_greetingMilliseconds = limits.greetingMilliseconds;
+    m_greetingPeriods = qMax(1, limits.greetingPeriods);
+    m_greetingWorkSeconds = limits.greetingWorkSeconds;
+    m_usedAtLook = 0;
     m_pictureCpuLimit = 0;
     m_usedAtAnswer = -1;
     m_endedByLimit = false;
@@ -246,11 +260,20 @@ DecodingProgram::Readiness DecodingProgram::awaitGreeting(qint64 deadline)
     using decodingexchange::Rights;
     if (m_greeted)
         return Readiness::Ready;
-    if (m_greetingMilliseconds > 0)
-        deadline = qMin(deadline, m_startedAt + m_greetingMilliseconds);
     decodingexchange::Greeting greeting;
-    if (!receive(reinterpret_cast<char*>(&greeting), sizeof greeting, deadline))
-        return noGreeting(deadline);
+    for (int period = 1;; ++period) {
+        const qint64 until = m_greetingMilliseconds > 0
+            ? qMin(deadline, m_startedAt + qint64(period) * m_greetingMilliseconds)
+            : deadline;
+        if (receive(reinterpret_cast<char*>(&greeting), sizeof greeting, until))
+            break;
+        // Still starting at its greeting's time (it runs, waits for the
+        // processor, or its processor time grew: a busy machine), it is
+        // given the time again, a few times; one asleep is late.
+        if (m_greetingMilliseconds <= 0 || period >= m_greetingPeriods || until >= deadline
+            || decodingprogram::now() < until || !workedSinceLastLook(m_greetingWorkSeconds))
+            return noGreeting(until);
+    }
     if (greeting.magic != decodingexchange::greetingMagic) {
         stop();
         return Readiness::Gone;
@@ -429,6 +452,13 @@ bool DecodingProgram::receive(char* data, qint64 length, qint64 deadline)
 // the wall-clock limit.
 DecodingProgram::End DecodingProgram::whyEnded(qint64 deadline)
 {
+    // Still there at its deadline, it hangs: judged before its input is
+    // closed, where a program asleep in a read of it would end and pass
+    // for one that failed.
+    if (m_pid > 0 && decodingprogram::now() >= deadline && !decodingprogram::ended(m_pid)) {
+        stop();
+        return End::WallClock;
+    }
     if (m_socket >= 0) {
         ::close(m_socket);
         m_socket = -1;

@@ -33,6 +33,12 @@ public:
         // The time from its start within which it greets (0: none but the
         // picture's wall-clock limit); past it, it is a failed start.
         int greetingMilliseconds = 0;
+        // One still starting at that time (it runs or waits for the
+        // processor, or its processor time grew by at least
+        // greetingWorkSeconds: a busy machine) is given the time again, up
+        // to this many periods in all.
+        int greetingPeriods = 1;
+        double greetingWorkSeconds = 0;
     };
 
     // How it ended, where it gave no answer.
@@ -98,8 +104,8 @@ public:
     // Whether it may be given pictures: its greeting, the first it
     // writes, says its filter is in place, and the system says the same of
     // it (its status: "Seccomp: 2"; the sanitizer build sets no filter).
-    // The greeting is awaited until its time from the start (see Limits),
-    // and the deadline.
+    // The greeting is awaited until its time from the start (see Limits:
+    // periods of it while the program works), and the deadline.
     enum class Readiness {
         Ready,
         // Its filter did not load, or it says it did and did not: it is
@@ -173,6 +179,8 @@ private:
     // has to greet from then (0: none).
     qint64 m_startedAt = 0;
     int m_greetingMilliseconds = 0;
+    int m_greetingPeriods = 1;
+    double m_greetingWorkSeconds = 0;
     int m_watchMilliseconds = 1000;
     // The picture's processor time ends here (seconds of the program's
     // processor-time clock; 0: none).

@@ -257,6 +257,9 @@ bool PictureDecoder::startProgram(DecodingProgram& decoding, Kind kind)
     // The system counts whole seconds.
     limits.lifeCpuSeconds = int(std::ceil(lifeCpuFactor * cpuSeconds()));
     limits.greetingMilliseconds = greetingMilliseconds();
+    // A start slow on a busy machine is judged as a slow picture is.
+    limits.greetingPeriods = maxSlowWallPeriods;
+    limits.greetingWorkSeconds = greetingMilliseconds() / 1000.0 / minWorkShare;
     if (!decoding.start(programPath(kind), limits))
         return false;
     ++m_started;
@@ -422,7 +425,7 @@ QString PictureDecoder::noProgramText(Kind kind, StartRefused refused)
 }
 
 bool PictureDecoder::post(DecodingProgram& decoding, Kind kind, const RecordPicture& picture, int longestSide,
-                          int shownSide, qint64 deadline, Verdict& verdict)
+                          int shownSide, qint64& deadline, Verdict& verdict)
 {
     // A stored text held goes as it is: the decoding program undoes its
     // Base64 (see RecordPicture::sentPacking).
@@ -436,11 +439,14 @@ bool PictureDecoder::post(DecodingProgram& decoding, Kind kind, const RecordPict
     // A program that ended since the last picture (or never started) is
     // started anew; one that ends on this picture refuses it.
     for (int attempt = 0; attempt < 2; ++attempt) {
-        if (!ready(decoding, kind, deadline, verdict)) {
+        if (!ready(decoding, kind, verdict)) {
             if (verdict.noProgram)
                 return false;
             continue;
         }
+        // The picture's time runs from here: a fresh program's greeting,
+        // slow on a busy machine, costs it none.
+        deadline = QDeadlineTimer::current().deadline() + wallMilliseconds();
         decoding.newPicture();
         // The request, then the picture from where it lies (no copy of it
         // made to send both in one piece).
@@ -454,7 +460,7 @@ bool PictureDecoder::post(DecodingProgram& decoding, Kind kind, const RecordPict
     return false;
 }
 
-bool PictureDecoder::ready(DecodingProgram& decoding, Kind kind, qint64 deadline, Verdict& verdict)
+bool PictureDecoder::ready(DecodingProgram& decoding, Kind kind, Verdict& verdict)
 {
     using End = DecodingProgram::End;
     using Readiness = DecodingProgram::Readiness;
@@ -488,7 +494,10 @@ bool PictureDecoder::ready(DecodingProgram& decoding, Kind kind, qint64 deadline
     }
     if (!decoding.running() && !startProgram(decoding, kind))
         return noProgram(End::Unrunnable, StartRefused::No);
-    // No picture before it has given up its rights.
+    // No picture before it has given up its rights; the greeting has its
+    // own time from the program's start.
+    const qint64 deadline = QDeadlineTimer::current().deadline()
+        + qMax(qint64(wallMilliseconds()), qint64(greetingMilliseconds()) * maxSlowWallPeriods);
     switch (decoding.awaitGreeting(deadline)) {
     case Readiness::Ready:
         // The late starts still count: a program late at every other
@@ -757,7 +766,6 @@ void PictureDecoder::postPictures(Batch& batch)
                                      batch.results[index]))
                     continue;
             }
-            batch.deadlines[p] = QDeadlineTimer::current().deadline() + wallMilliseconds();
             batch.periods[p] = 1;
             batch.slow[p] = false;
             Verdict verdict;

@@ -109,7 +109,9 @@ public:
     // A decoding program greets within this long of its start, or it is a
     // failed start, said once as a late one (measured: the toolkit's
     // program greets after 30 to 60 ms idle, the lean one after 2 ms; a
-    // loaded machine and the sanitizer build take several times that).
+    // loaded machine and the sanitizer build take several times that). One
+    // still starting then (working, or waiting for the processor) is given
+    // the time again as a slow picture is (maxSlowWallPeriods, minWorkShare).
     static constexpr int greetingSeconds = 5;
     // A kind whose program did not greet in time is started again for a
     // picture asked this long after (then 4 times as long, ...), until this
@@ -300,13 +302,15 @@ private:
     int silentRetryMilliseconds() const;
     qint64 retryClockNow() const;
     // Hands the picture to the program (started first where it does not
-    // run); false with the verdict's reason when it cannot.
+    // run), its wall-clock time set from then on in deadline; false with
+    // the verdict's reason when it cannot.
     bool post(DecodingProgram& decoding, Kind kind, const RecordPicture& picture, int longestSide, int shownSide,
-              qint64 deadline, Verdict& verdict);
+              qint64& deadline, Verdict& verdict);
     // Whether the program of the kind runs and has greeted (started where
-    // it does not run); false with the verdict's reason when it cannot
-    // (noProgram set), or when it went and may be started anew.
-    bool ready(DecodingProgram& decoding, Kind kind, qint64 deadline, Verdict& verdict);
+    // it does not run, awaited for its greeting's time); false with the
+    // verdict's reason when it cannot (noProgram set), or when it went and
+    // may be started anew.
+    bool ready(DecodingProgram& decoding, Kind kind, Verdict& verdict);
     // The program's answer to what was posted, judged.
     PictureReader::Picture collect(DecodingProgram& decoding, Kind kind, int longestSide, int shownSide,
                                    qint64 deadline, Verdict& verdict);

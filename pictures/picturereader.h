@@ -109,6 +109,14 @@ public:
     // judge a picture's text before it reaches this reader).
     static void logRefusal(const char* what, const char* why, const QSize& stated = QSize());
 
+    // Whether the picture was left unread for no fault of its own (not
+    // read this time, or its decoding program was not to be had): asked
+    // again later it may well be read, so a road that stores what it read
+    // keeps what it had instead.
+    static bool mayReadLater(const Picture& picture)
+    {
+        return picture.outcome == Outcome::NotReadThisTime || picture.outcome == Outcome::NoDecodingProgram;
+    }
     // Whether a stated size is within the bounds.
     static bool withinBounds(const QSize& size, int longestSide = maxSide);
     // Whether the decoder's format is one this reader decodes.

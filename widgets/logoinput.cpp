@@ -225,7 +225,14 @@ void LogoInput::offerRead(int index, const PictureReader::Picture& picture)
         return;
     }
     // Bytes offered under a format they are not are left quietly, as the
-    // toolkit does; a file refused is told once nothing else is taken.
+    // toolkit does, but not bytes the machine was too busy to read (their
+    // missing decoding program the decoder tells itself); a file refused is
+    // told once nothing else is taken.
+    if (offer.file.isEmpty() && offerProblem.isEmpty()
+        && picture.outcome == PictureReader::Outcome::NotReadThisTime) {
+        offerProblem = tr("Das eingefügte Bild konnte diesmal nicht gelesen werden, der Rechner ist ausgelastet. "
+                          "Bitte später noch einmal versuchen.\nDas Logo bleibt unverändert.");
+    }
     if (!offer.file.isEmpty() && offerProblem.isEmpty()) {
         offerProblem = problem;
         if (picture.outcome == PictureReader::Outcome::NoDecodingProgram)

@@ -162,6 +162,16 @@ bool TeskImportDialog::import(TeskDB* db, bool silent)
                     + QStringLiteral("<ul><li>") + unplaced.join(QStringLiteral("</li><li>"))
                     + QStringLiteral("</li></ul>");
     }
+    // A club whose logo was not taken came in without it: said, as what
+    // the stored club keeps.
+    const QStringList logosNotTaken = xml ? xml->logosNotTaken() : QStringList();
+    if (!logosNotTaken.isEmpty()) {
+        m_report += QStringLiteral("<p><font color=\"red\"><b>") + tr("Logos nicht übernommen")
+                    + QStringLiteral("</b></font> ")
+                    + tr("(ein schon gespeichertes Logo des Vereins bleibt, bitte prüfen):")
+                    + QStringLiteral("<ul><li>") + logosNotTaken.join(QStringLiteral("</li><li>"))
+                    + QStringLiteral("</li></ul>");
+    }
     showMessage(m_report, UserPrompt::Information);
 
     bool ok = true;

@@ -12,7 +12,12 @@
 // (it leaves a file named as the program with ".started" behind), the
 // later ones do; with "alternating" its odd starts never greet, its even
 // ones do (counted in a file named as the program with ".starts"); with
-// "strictended" it enters seccomp's strict
+// "slowgreeting" it greets 1.5 s after its start (asleep till then); with
+// "busystart" it greets after working 1.5 s of wall-clock time with short
+// pauses (a start a busy machine holds back); with "starving" it
+// answers no picture, working on each without end (as "starved" below:
+// a toolkit's program that a busy machine holds back); with "strictended" it
+// enters seccomp's strict
 // mode and is ended there by its next call; with "strict" it enters strict
 // mode and greets from there.
 //
@@ -47,6 +52,8 @@
 //               slowly, or that a busy machine holds back (then it mostly
 //               waits for the processor); "starved" alone never answers
 //   "work then hang" works 50 ms of processor time, then waits without end
+//   "hang reading" waits in a read of its input without answering, and
+//               ends when its input closes
 //   "flood"     writes 4 MB of warnings to its error output, then answers
 //   "long line" writes 4 MB to its error output without a line end (as
 //               fast as it is read), then answers
@@ -316,6 +323,12 @@ int main(int, char** argv)
                 ::pause();
         }
     }
+    if (std::strstr(argv[0], "slowgreeting")) {
+        const timespec pause{1, 500 * 1000 * 1000};
+        ::nanosleep(&pause, nullptr);
+    }
+    if (std::strstr(argv[0], "busystart"))
+        starve(1500);
     if (std::strstr(argv[0], "strictended")) {
         ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_STRICT);
         ::syscall(SYS_getpid);
@@ -336,7 +349,11 @@ int main(int, char** argv)
         return 0;
     for (;;) {
         decodingexchange::Request request;
-        if (!wholeio::readAll(0, reinterpret_cast<char*>(&request), sizeof request) || request.length > 4096)
+        if (!wholeio::readAll(0, reinterpret_cast<char*>(&request), sizeof request))
+            return 0;
+        if (std::strstr(argv[0], "starving"))
+            starve(-1);
+        if (request.length > 4096)
             return 0;
         QByteArray bytes(int(request.length), Qt::Uninitialized);
         if (!wholeio::readAll(0, bytes.data(), bytes.size()))
@@ -438,6 +455,11 @@ int main(int, char** argv)
             workFor(0.05);
             for (;;)
                 ::pause();
+        } else if (bytes == "hang reading") {
+            char rest = 0;
+            while (::read(0, &rest, 1) > 0) {
+            }
+            return 0;
         } else if (bytes == "flood") {
             const QByteArray line = QByteArray(99, 'w') + '\n';
             for (int i = 0; i < 40 * 1000; ++i)

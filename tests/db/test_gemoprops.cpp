@@ -60,6 +60,7 @@ private slots:
     void failedWriteInsideGuardLeavesGuardWork();
     void imagesRoundTrip();
     void headerLogoFallBack();
+    void headerLogoFileNotReadIsNotStored();
     void imagesReadOnceWhileUnchanged();
     void ownKeys();
 
@@ -456,6 +457,28 @@ void TestGemoProps::headerLogoFallBack()
     const QImage right = sampleImage(qRgba(9, 9, 9, 255));
     QVERIFY(setHeaderLogo(1, right));
     QVERIFY(sameImage(headerLogo(1), right));
+}
+
+// A header logo's file read while its decoding program is not to be had
+// (missing, late, hanging) stores nothing: the next header reads the file
+// again and keeps its picture, not none for good.
+void TestGemoProps::headerLogoFileNotReadIsNotStored()
+{
+    QVERIFY(m_props->setDB(m_db.get()));
+    const QImage left = sampleImage(qRgba(4, 5, 6, 255));
+    QVERIFY(left.save(QDir::current().filePath(QStringLiteral("logo_left.png"))));
+    PictureDecoder& decoder = PictureDecoder::instance();
+    const QString program = decoder.program();
+    decoder.setProgram(QDir::current().filePath(QStringLiteral("no-such-decoder")));
+    decoder.forgetRefusals();
+    QVERIFY(headerLogo(0).isNull());
+    decoder.setProgram(program);
+    decoder.forgetRefusals();
+    bool found = true;
+    m_props->get("HEADER_LOGO_0", "", &found);
+    QVERIFY(!found);
+    QVERIFY(sameImage(headerLogo(0), left));
+    QVERIFY(sameImage(m_props->getImage("HEADER_LOGO_0"), left));
 }
 
 // A settings picture is read from the file and decoded once while the file

@@ -65,11 +65,15 @@ private slots:
     void programWithoutItsFilterGetsNoPicture_data();
     void programWithoutItsFilterGetsNoPicture();
     void slowFirstStartIsTriedAgain();
+    void greetingWithinItsTimeIsNoLateStart_data();
+    void greetingWithinItsTimeIsNoLateStart();
     void lateStartsCountOverTheRun();
     void hangingProgramIsGivenUp_data();
     void hangingProgramIsGivenUp();
     void slowProgramOnABusyMachineIsNotHanging();
     void slowPastItsTimeIsNotReadThisTime();
+    void slowPictureHasThreePeriods_data();
+    void slowPictureHasThreePeriods();
     void everydayPicturesNeedNoToolkitProgram_data();
     void everydayPicturesNeedNoToolkitProgram();
     void otherPicturesGoToTheToolkitProgram_data();
@@ -203,10 +207,21 @@ private:
 };
 
 // A picture's wall-clock time for the rows of slow and hanging programs:
-// short, yet long enough for a fresh program to greet on a busy machine.
+// short (a fresh program's greeting costs the picture none of it).
 int shortWallMs()
 {
     return testsupport::sanitizedBuild() ? 4000 : 1000;
+}
+
+// The limits of those rows: that wall-clock time, and a fresh program's
+// greeting awaited as long as a busy machine may take, so that a late start
+// is never what the row sees.
+PictureDecoder::TestLimits shortWallLimits(int wallMilliseconds = shortWallMs())
+{
+    PictureDecoder::TestLimits limits;
+    limits.wallMilliseconds = wallMilliseconds;
+    limits.greetingMilliseconds = testsupport::machineWaitMs;
+    return limits;
 }
 
 } // namespace test_picturedecoder
@@ -1027,6 +1042,42 @@ void TestPictureDecoder::slowFirstStartIsTriedAgain()
     QFile::remove(program + QStringLiteral(".started"));
 }
 
+// A fresh program's greeting has its own time, and a start still working
+// at that time (a busy machine holds it back) is given it again, as a slow
+// picture is: a program that greets after more than a picture's wall-clock
+// time, or in its greeting's second period while it works, is no late
+// start, and its picture is read, in its whole time from then.
+void TestPictureDecoder::greetingWithinItsTimeIsNoLateStart_data()
+{
+    QTest::addColumn<QString>("name");
+    // The limits of the row, scaled down: a picture's wall-clock time and
+    // the greeting's.
+    QTest::addColumn<int>("wallMilliseconds");
+    QTest::addColumn<int>("greetingMilliseconds");
+    QTest::newRow("asleep for 1.5 s, past the picture's time")
+        << "faulty-slowgreeting" << 1000 << testsupport::machineWaitMs;
+    QTest::newRow("working for 1.5 s, past its greeting's time") << "faulty-busystart" << 0 << 1000;
+}
+
+void TestPictureDecoder::greetingWithinItsTimeIsNoLateStart()
+{
+    QFETCH(QString, name);
+    QFETCH(int, wallMilliseconds);
+    QFETCH(int, greetingMilliseconds);
+    using namespace test_picturedecoder;
+    PictureDecoder& decoder = PictureDecoder::instance();
+    QCOMPARE(PictureDecoder::maxSlowWallPeriods, 3);
+    decoder.setLimitsForTest({wallMilliseconds, 0, 0, greetingMilliseconds});
+    const QString program = faultyProgramNamed(name);
+    QVERIFY(!program.isEmpty());
+    LogCapture log;
+    decoder.setProgram(program);
+    const PictureReader::Picture picture = PictureReader::readShown(QByteArray("ordinary"), what, 16);
+    QVERIFY2(picture.image.size() == QSize(2, 2),
+             qPrintable(log.containing(QStringLiteral("PictureDecoder")).join(QLatin1Char('\n'))));
+    QVERIFY(log.containing(QStringLiteral("did not greet")).isEmpty());
+}
+
 // Late starts count over the whole run, whatever greets between them: a
 // decoding program late at every other start is started again after 30 s,
 // then after 2 min, and after its third late start not again in the run;
@@ -1098,12 +1149,14 @@ void TestPictureDecoder::lateStartsCountOverTheRun()
 // is not started again in the run, said once: a listing of hundreds of
 // logos does not wait for each. A picture answered in time between the
 // overruns starts the count anew. One that worked a little before it fell
-// asleep hangs as well.
+// asleep hangs as well, and so does one asleep in a read of its input that
+// ends when its input closes (judged before it is closed).
 void TestPictureDecoder::hangingProgramIsGivenUp_data()
 {
     QTest::addColumn<QByteArray>("fault");
     QTest::newRow("asleep from the start") << QByteArray("hang");
     QTest::newRow("asleep after some work") << QByteArray("work then hang");
+    QTest::newRow("asleep in a read of its input") << QByteArray("hang reading");
 }
 
 void TestPictureDecoder::hangingProgramIsGivenUp()
@@ -1112,32 +1165,48 @@ void TestPictureDecoder::hangingProgramIsGivenUp()
     using namespace test_picturedecoder;
     PictureDecoder& decoder = PictureDecoder::instance();
     QCOMPARE(PictureDecoder::maxOverrunsInRow, 3);
-    decoder.setLimitsForTest({shortWallMs(), 0, 0, 0});
+    decoder.setLimitsForTest(shortWallLimits());
     QCoreApplication::processEvents();
     testsupport::RecordingPrompt prompt;
     UserPrompt* previous = UserPrompt::install(&prompt);
     LogCapture log;
     decoder.setProgram(faultyProgram());
+    // Whether the picture was refused as one whose program hangs. A machine
+    // too busy to tell a slow program from one that hangs (one that works a
+    // little first) leaves it not read this time, which counts neither way:
+    // it is asked again.
+    QString notHung;
     const auto hangs = [&] {
-        decoder.forgetRefusals();
-        return PictureReader::readShown(fault, what, 16).outcome == PictureReader::Outcome::Overworked;
+        PictureReader::Picture picture;
+        for (int asked = 0; asked < 10; ++asked) {
+            decoder.forgetRefusals();
+            picture = PictureReader::readShown(fault, what, 16);
+            if (picture.outcome != PictureReader::Outcome::NotReadThisTime)
+                break;
+        }
+        const QStringList refused = log.containing(QStringLiteral("picture refused"));
+        const bool hung = picture.outcome == PictureReader::Outcome::Overworked && !refused.isEmpty()
+            && refused.last().endsWith(QLatin1String("decoding beyond its wall-clock limit"));
+        notHung = QStringLiteral("outcome %1: %2").arg(int(picture.outcome)).arg(refused.value(refused.size() - 1));
+        return hung;
     };
     int picture = 0;
     const auto shown = [&] {
         return !PictureReader::readShown(QByteArray("picture ") + QByteArray::number(++picture), what, 16).image.isNull();
     };
-    QVERIFY(hangs());
-    QVERIFY(hangs());
+    QVERIFY2(hangs(), qPrintable(notHung));
+    QVERIFY2(hangs(), qPrintable(notHung));
     QVERIFY(shown());
-    QVERIFY(hangs());
-    QVERIFY(hangs());
+    QVERIFY2(hangs(), qPrintable(notHung));
+    QVERIFY2(hangs(), qPrintable(notHung));
     QVERIFY(prompt.seen().isEmpty());
     // The third in a row.
-    QVERIFY(hangs());
+    QVERIFY2(hangs(), qPrintable(notHung));
     const int started = decoder.startedPrograms();
     const PictureReader::Picture later = PictureReader::readShown(QByteArray("later"), what, 16);
     QVERIFY(later.image.isNull());
     QCOMPARE(later.outcome, PictureReader::Outcome::NoDecodingProgram);
+    // No fourth start.
     QCOMPARE(decoder.startedPrograms(), started);
     QTRY_COMPARE_WITH_TIMEOUT(prompt.seen().size(), 1, testsupport::machineWaitMs);
     QVERIFY2(prompt.seen().first().contains(QStringLiteral("nicht geantwortet")), qPrintable(prompt.seen().first()));
@@ -1155,7 +1224,7 @@ void TestPictureDecoder::slowProgramOnABusyMachineIsNotHanging()
     using namespace test_picturedecoder;
     PictureDecoder& decoder = PictureDecoder::instance();
     const int wall = shortWallMs();
-    decoder.setLimitsForTest({wall, 0, 0, 0});
+    decoder.setLimitsForTest(shortWallLimits(wall));
     QCoreApplication::processEvents();
     testsupport::RecordingPrompt prompt;
     UserPrompt* previous = UserPrompt::install(&prompt);
@@ -1187,9 +1256,8 @@ void TestPictureDecoder::slowPastItsTimeIsNotReadThisTime()
     using namespace test_picturedecoder;
     PictureDecoder& decoder = PictureDecoder::instance();
     QCOMPARE(PictureDecoder::maxSlowWallPeriods, 3);
-    // A fresh program greets within the picture's wall-clock time, also on
-    // a busy machine.
-    decoder.setLimitsForTest({shortWallMs(), 0, 0, 0});
+    // Each picture is tried by a fresh program, whose greeting is awaited.
+    decoder.setLimitsForTest(shortWallLimits());
     QCoreApplication::processEvents();
     testsupport::RecordingPrompt prompt;
     UserPrompt* previous = UserPrompt::install(&prompt);
@@ -1210,6 +1278,41 @@ void TestPictureDecoder::slowPastItsTimeIsNotReadThisTime()
     QCoreApplication::processEvents();
     QVERIFY2(prompt.seen().isEmpty(), qPrintable(prompt.seen().join(QLatin1Char('\n'))));
     UserPrompt::install(previous);
+}
+
+// A slow picture is given three wall-clock periods, not four: one that
+// answers within its third is shown, one still working when its third ends
+// is not read this time (a fourth would have shown it). The stand-in
+// answers after the time given, by its own clock, working all along.
+void TestPictureDecoder::slowPictureHasThreePeriods_data()
+{
+    QTest::addColumn<int>("quarters");
+    QTest::addColumn<bool>("read");
+    QTest::newRow("answered half-way through its third period") << 10 << true;
+    QTest::newRow("answering half-way through a fourth") << 14 << false;
+}
+
+void TestPictureDecoder::slowPictureHasThreePeriods()
+{
+    QFETCH(int, quarters);
+    QFETCH(bool, read);
+    using namespace test_picturedecoder;
+    PictureDecoder& decoder = PictureDecoder::instance();
+    QCOMPARE(PictureDecoder::maxSlowWallPeriods, 3);
+    // Half a period either side of the bound: room for a busy machine.
+    const int wall = 2000;
+    decoder.setLimitsForTest(shortWallLimits(wall));
+    decoder.setProgram(faultyProgram());
+    LogCapture log;
+    const PictureReader::Picture picture
+        = PictureReader::readShown("starved " + QByteArray::number(wall * quarters / 4), what, 16);
+    const QString refused = log.containing(QStringLiteral("picture refused")).join(QLatin1Char('\n'));
+    if (read) {
+        QVERIFY2(picture.image.size() == QSize(2, 2), qPrintable(refused));
+    } else {
+        QVERIFY(picture.image.isNull());
+        QVERIFY2(picture.outcome == PictureReader::Outcome::NotReadThisTime, qPrintable(refused));
+    }
 }
 
 // PNGs and JPEGs in sRGB, or of no stated colours, are read by the lean

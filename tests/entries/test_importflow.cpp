@@ -47,6 +47,9 @@
 #include <functional>
 #include <memory>
 #include "testpaths.h"
+#include "machinewait.h"
+#include "pictures/picturedecoder.h"
+#include <QScopeGuard>
 
 using testsupport::DialogAnswerer;
 
@@ -1096,6 +1099,54 @@ private slots:
         for (const Athlete& p : qAsConst(persons))
             QVERIFY2(p.uciId.isValid(), qPrintable(p.displayName()));
         QCOMPARE(teamCount(&m_db), 4);
+    }
+
+    // A club's logo (a GIF, which goes to the toolkit's decoding program)
+    // that a busy machine did not read in its time: the club comes in
+    // without it, and the report names the club and why.
+    void logoNotReadThisTimeIsNamed()
+    {
+        QFile source(testsupport::sourceFile(QStringLiteral("tests/entries/data/xml/tournament.xml")));
+        QVERIFY(source.open(QIODevice::ReadOnly));
+        QByteArray content = source.readAll();
+        const QByteArray club = QStringLiteral("<name>RV Lörrach</name>").toUtf8();
+        QVERIFY(content.contains(club));
+        content.replace(club, club + "\n   <icon>" + craftedpictures::animatedGif().toBase64() + "</icon>");
+        const QString path = homeFile(QStringLiteral("busy.xml"));
+        {
+            QFile out(path);
+            QVERIFY(out.open(QIODevice::WriteOnly));
+            QCOMPARE(out.write(content), qint64(content.size()));
+        }
+        // The toolkit's program works on the logo past its three periods.
+        const QString starving = homeFile(QStringLiteral("faulty-starving-toolkit"));
+        QFile::remove(starving);
+        QVERIFY(QFile::link(testsupport::programDir() + QStringLiteral("/tests/db/faultydecoder"), starving));
+        PictureDecoder& decoder = PictureDecoder::instance();
+        PictureDecoder::TestLimits limits;
+        limits.wallMilliseconds = 300;
+        limits.greetingMilliseconds = testsupport::machineWaitMs;
+        decoder.setLimitsForTest(limits);
+        decoder.setToolkitProgram(starving);
+        const auto restore = qScopeGuard([&decoder] {
+            decoder.setToolkitProgram(QString());
+            decoder.setLimitsForTest({});
+            decoder.forgetRefusals();
+        });
+
+        TeskImportDialog flow(false);
+        chooseInFileDialog(15, path);
+        m_answerer.answer(QMessageBox::Yes); // importieren?
+        m_answerer.answer(QMessageBox::Ok);  // the report
+        QVERIFY(flow.import(&m_db, true));
+        QCOMPARE(m_answerer.pending(), 0);
+        const QString report = seenTexts().last();
+        QVERIFY2(report.contains(QStringLiteral("<b>Logos nicht übernommen</b></font> (ein schon gespeichertes Logo "
+                                                "des Vereins bleibt, bitte prüfen):<ul><li>Logo des Vereins RV "
+                                                "Lörrach: diesmal nicht gelesen, der Rechner war ausgelastet; bitte "
+                                                "die Datei später noch einmal importieren</li></ul>")),
+                 qPrintable(report));
+        QVERIFY(matchday::storedClubNames(&m_db).contains(QStringLiteral("RV Lörrach")));
     }
 
     // A competition whose responsible person and one slot's team are not in

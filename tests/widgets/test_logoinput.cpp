@@ -13,6 +13,8 @@
 #include "logcapture.h"
 #include "picturebombs.h"
 #include "recordingprompt.h"
+#include "machinewait.h"
+#include "testpaths.h"
 
 #include <QClipboard>
 #include <QDrag>
@@ -25,6 +27,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTimer>
+#include <QScopeGuard>
 #include <QUrl>
 #include <QVector>
 
@@ -488,6 +491,40 @@ private slots:
         QTRY_COMPARE(prompt.seen().size(), 1);
         QVERIFY(prompt.lastText().contains(QStringLiteral("'notes.png' ist kein lesbares Bild")));
         QVERIFY(!field.readingLogo());
+        QCOMPARE(field.logo().size(), QSize(40, 40));
+        QCOMPARE(changed.size(), 0);
+    }
+
+    // Picture bytes pasted that the machine was too busy to read in their
+    // time: the logo stays, and the user is told so (bytes of no picture
+    // are left quietly).
+    void pastedBytesNotReadThisTimeAreTold()
+    {
+        PictureDecoder& decoder = PictureDecoder::instance();
+        const QString program = decoder.program();
+        PictureDecoder::TestLimits limits;
+        limits.wallMilliseconds = 300;
+        limits.greetingMilliseconds = testsupport::machineWaitMs;
+        decoder.setLimitsForTest(limits);
+        decoder.setProgram(testsupport::programDir() + QStringLiteral("/tests/db/faultydecoder"));
+        const auto restore = qScopeGuard([&decoder, program] {
+            decoder.setLimitsForTest({});
+            decoder.setProgram(program);
+            decoder.forgetRefusals();
+        });
+        LogoInput field(nullptr, QSize(100, 100), false);
+        field.setLogo(QPixmap::fromImage(test_logoinput::picture(40, 40)));
+        QSignalSpy changed(&field, SIGNAL(logoChanged(QPixmap)));
+        testsupport::RecordingPrompt prompt;
+        QMimeData data;
+        // The stand-in works on it without end, slowly.
+        data.setData(QStringLiteral("image/png"), QByteArray("starved"));
+        QVERIFY(test_logoinput::drop(field, &data));
+        QTRY_VERIFY_WITH_TIMEOUT(!field.readingLogo(), testsupport::machineWaitMs);
+        QCoreApplication::processEvents();
+        QCOMPARE(prompt.seen().size(), 1);
+        QVERIFY2(prompt.lastText().contains(QStringLiteral("Das eingefügte Bild konnte diesmal nicht gelesen werden")),
+                 qPrintable(prompt.lastText()));
         QCOMPARE(field.logo().size(), QSize(40, 40));
         QCOMPARE(changed.size(), 0);
     }

@@ -2014,6 +2014,12 @@ Das Logo bleibt unverändert.</source>
         <translation>The file &apos;%1&apos; could not be read this time: the computer is busy. Please try again later.
 The logo stays unchanged.</translation>
     </message>
+    <message>
+        <source>Das eingefügte Bild konnte diesmal nicht gelesen werden, der Rechner ist ausgelastet. Bitte später noch einmal versuchen.
+Das Logo bleibt unverändert.</source>
+        <translation>The inserted picture could not be read this time: the computer is busy. Please try again later.
+The logo stays unchanged.</translation>
+    </message>
 </context>
 <context>
     <name>LogoRule</name>
@@ -3486,6 +3492,14 @@ The site&apos;s start address alone is not enough.</translation>
         <source>Kontakt:</source>
         <translation>Contact:</translation>
     </message>
+    <message>
+        <source>Logos nicht übernommen</source>
+        <translation>Logos not taken</translation>
+    </message>
+    <message>
+        <source>(ein schon gespeichertes Logo des Vereins bleibt, bitte prüfen):</source>
+        <translation>(a logo the club already has stays; please check):</translation>
+    </message>
 </context>
 <context>
     <name>TeskLocationAdmin</name>
@@ -4486,6 +4500,22 @@ athlete</translation>
     <message>
         <source>Der Verein des Verantwortlichen ist in der Datei nicht als Name angegeben: das Element „club“ enthält andere Elemente, aber kein „name“.</source>
         <translation>The responsible person&apos;s club is not given as a name in the file: the element “club” holds other elements but no “name”.</translation>
+    </message>
+    <message>
+        <source>diesmal nicht gelesen, der Rechner war ausgelastet; bitte die Datei später noch einmal importieren</source>
+        <translation>not read this time, the computer was busy; please import the file again later</translation>
+    </message>
+    <message>
+        <source>nicht gelesen, das Programm „%1“, das solche Bilder liest, fehlt, ist nicht rechtzeitig gestartet oder antwortet nicht; bitte die Datei später noch einmal importieren</source>
+        <translation>not read: the program “%1”, which reads such pictures, is missing, did not start in time or does not answer; please import the file again later</translation>
+    </message>
+    <message>
+        <source>kein lesbares Bild</source>
+        <translation>no readable picture</translation>
+    </message>
+    <message>
+        <source>Logo des Vereins %1: %2</source>
+        <translation>Logo of the club %1: %2</translation>
     </message>
 </context>
 <context>
