@@ -46,8 +46,9 @@
 //   "cut"       answers half a picture, then ends
 //   "busy MS"   works for MS milliseconds of processor time, then answers
 //               (anything may follow after a space)
-//   "starved MS" works, with a short pause every 8 ms of processor time,
-//               for MS milliseconds of wall-clock time, then answers
+//   "starved MS" works in slices of 4 ms of processor time with a pause of
+//               36 ms after each, for MS milliseconds of wall-clock time,
+//               then answers
 //               (anything may follow after a space): a program that decodes
 //               slowly, or that a busy machine holds back (then it mostly
 //               waits for the processor); "starved" alone never answers
@@ -197,13 +198,15 @@ double monotonicSeconds()
 }
 
 // Slices of work between short pauses, for milliseconds of wall-clock
-// time (without end for a negative).
+// time (without end for a negative). A tenth of a core is far more than the
+// decoder needs to see to count a program as working, and keeps the many
+// slow rows' processor time low.
 void starve(int milliseconds)
 {
     const double start = monotonicSeconds();
     while (milliseconds < 0 || monotonicSeconds() - start < milliseconds / 1000.0) {
-        workFor(0.008);
-        const timespec pause{0, 2 * 1000 * 1000};
+        workFor(0.004);
+        const timespec pause{0, 36 * 1000 * 1000};
         ::nanosleep(&pause, nullptr);
     }
 }
