@@ -867,10 +867,10 @@ void CurlWireReply::finishTransfer(CURLcode result)
             else if (m_status >= 500)
                 // The server's own phrase is English and says nothing the
                 // user can act on.
-                text = tr("Der Server %1 meldet einen Fehler (HTTP-Status %2). Bitte später noch "
-                          "einmal versuchen.")
+                text = tr("Der Server %1 meldet einen Fehler (HTTP-Status %2).")
                            .arg(hostAndPort())
-                           .arg(m_status);
+                           .arg(m_status)
+                    + QLatin1Char(' ') + laterAdvice();
             else
                 text = tr("Fehler beim Übertragen von %1 - der Server antwortete: %2")
                            .arg(url().toDisplayString(QUrl::RemoveUserInfo),
@@ -1075,11 +1075,9 @@ QString CurlWireReply::proxySilenceText(int seconds) const
     const QUrl proxy = curlwire::proxyFor(url());
     if (proxy.isEmpty() || !m_easy || isFinished())
         return QString();
-    long tunnel = 0;
-    curl_easy_getinfo(m_easy, CURLINFO_HTTP_CONNECTCODE, &tunnel);
     // Through a standing tunnel, or once the answer has begun, what waits
     // is the server.
-    if ((tunnel >= 200 && tunnel < 300) || m_headBytes > 0 || m_bodyBytes > 0)
+    if (tunnelStood() || m_headBytes > 0 || m_bodyBytes > 0)
         return QString();
     curl_off_t lookedUp = 0;
     curl_off_t connected = 0;

@@ -393,9 +393,10 @@ QString HttpEngine::yieldText() const
 {
     const QString host = m_queue.isEmpty() ? QString() : m_queue.first().request.url().host();
     return tr("Der Download von %1 war nicht fertig, als andere Anfragen schon %2 Sekunden "
-              "warteten; er wurde abgebrochen. Bitte später noch einmal versuchen.")
-        .arg(host)
-        .arg((s_timing.yieldMs + 999) / 1000);
+              "warteten; er wurde abgebrochen.")
+               .arg(host)
+               .arg((s_timing.yieldMs + 999) / 1000)
+        + QLatin1Char(' ') + CurlWireReply::laterAdvice();
 }
 
 void HttpEngine::refuse(const HttpRequest& request, QNetworkReply::NetworkError error,
@@ -823,7 +824,6 @@ void HttpEngine::httpResponse(QNetworkReply* finishedReply)
     end.requestOut = m_head.requestOut;
     if (end.error != QNetworkReply::NoError && retryLater(end)) {
         m_head.lastReason = attemptReason(reply, end);
-        m_head.lastHeldAtProxy = end.heldAtProxy;
         reply->deleteLater();
         return;
     }
@@ -1060,15 +1060,9 @@ HttpEngine::Pending HttpEngine::pendingOf(const QObject* receiver) const
                                      [receiver](const HttpRequest& request) { return request.receiver == receiver; });
     if (queued == m_queue.cend())
         return pending;
-    if (queued != m_queue.cbegin()) {
-        // Still behind others: it has not been sent at all.
-        pending.notSent = true;
-        pending.reason = waitingText(*queued);
-        return pending;
-    }
-    if (!m_currentReply && m_head.retryCount == 0) {
-        // At the head, before its first attempt (the pause after the
-        // request ahead of it): nothing of it has gone anywhere.
+    // Still behind others, or at the head before its first attempt (the
+    // pause after the request ahead of it): nothing of it has gone anywhere.
+    if (queued != m_queue.cbegin() || (!m_currentReply && m_head.retryCount == 0)) {
         pending.notSent = true;
         pending.reason = waitingText(*queued);
         return pending;
@@ -1077,7 +1071,8 @@ HttpEngine::Pending HttpEngine::pendingOf(const QObject* receiver) const
     if (!m_currentReply) {
         // Between attempts: the last one said why.
         pending.reason = m_head.lastReason;
-        pending.heldAtProxy = m_head.lastHeldAtProxy && !m_head.pastProxy;
+        // Held at the proxy while no attempt got past it.
+        pending.heldAtProxy = !m_head.pastProxy;
         pending.notSent = !m_head.requestOut;
         return pending;
     }
@@ -1117,25 +1112,29 @@ QList<QPair<HttpEngine::Advice, QString>> advices()
              { HttpEngine::Advice::Proxy, CurlWireReply::proxyAdvice() } };
 }
 
+// The advice the reason closes with, and the length of its closing (the
+// advice and the space before it); None and 0 for a reason without one.
+QPair<HttpEngine::Advice, int> closingAdvice(const QString& reason)
+{
+    for (const auto& advice : advices()) {
+        const int closing = advice.second.size() + 1;
+        if (reason.endsWith(advice.second) && reason.size() > closing
+            && reason.at(reason.size() - closing) == QLatin1Char(' '))
+            return { advice.first, closing };
+    }
+    return { HttpEngine::Advice::None, 0 };
+}
+
 } // namespace
 
 HttpEngine::Advice HttpEngine::adviceOf(const QString& reason)
 {
-    for (const auto& advice : advices()) {
-        if (reason.endsWith(QLatin1Char(' ') + advice.second))
-            return advice.first;
-    }
-    return Advice::None;
+    return closingAdvice(reason).first;
 }
 
 QString HttpEngine::withoutAdvice(const QString& reason)
 {
-    for (const auto& advice : advices()) {
-        const QString closing = QLatin1Char(' ') + advice.second;
-        if (reason.endsWith(closing))
-            return reason.left(reason.size() - closing.size());
-    }
-    return reason;
+    return reason.left(reason.size() - closingAdvice(reason).second);
 }
 
 QString HttpEngine::attemptReason(const QNetworkReply* reply, const AttemptEnd& end) const

@@ -364,7 +364,6 @@ private:
         qint64 requestStartMs = 0;    // the first attempt began, on clock()
         // Between attempts: why the last one failed.
         QString lastReason;
-        bool lastHeldAtProxy = false;
         // One attempt got past the proxy (or had none in its way), and one
         // may have reached its server and lost its answer.
         bool pastProxy = false;

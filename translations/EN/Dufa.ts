@@ -881,8 +881,8 @@
         <translation>%1 broke off the HTTP/2 answer (%2); it was discarded.</translation>
     </message>
     <message>
-        <source>Der Server %1 meldet einen Fehler (HTTP-Status %2). Bitte später noch einmal versuchen.</source>
-        <translation>The server %1 reports an error (HTTP status %2). Please try again later.</translation>
+        <source>Der Server %1 meldet einen Fehler (HTTP-Status %2).</source>
+        <translation>The server %1 reports an error (HTTP status %2).</translation>
     </message>
     <message>
         <source>Der Proxy %1 hat die Verbindung zu %2 abgelehnt (Antwort %3).</source>
@@ -1803,8 +1803,8 @@
         <translation>%1 is hardly sending any data (less than %2 in %3 seconds); the request was cancelled.</translation>
     </message>
     <message>
-        <source>Der Download von %1 war nicht fertig, als andere Anfragen schon %2 Sekunden warteten; er wurde abgebrochen. Bitte später noch einmal versuchen.</source>
-        <translation>The download from %1 had not finished when other requests had already been waiting for %2 seconds; it was cancelled. Please try again later.</translation>
+        <source>Der Download von %1 war nicht fertig, als andere Anfragen schon %2 Sekunden warteten; er wurde abgebrochen.</source>
+        <translation>The download from %1 had not finished when other requests had already been waiting for %2 seconds; it was cancelled.</translation>
     </message>
     <message>
         <source>Die Antwort von %1 ist unvollständig (Komprimierung) und wurde verworfen.</source>
