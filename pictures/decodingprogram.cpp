@@ -261,11 +261,15 @@ DecodingProgram::Readiness DecodingProgram::awaitGreeting(qint64 deadline)
     if (m_greeted)
         return Readiness::Ready;
     decodingexchange::Greeting greeting;
+    // A period may end with part of the greeting in: the next goes on
+    // from there.
+    auto* bytes = reinterpret_cast<char*>(&greeting);
+    qint64 got = 0;
     for (int period = 1;; ++period) {
         const qint64 until = m_greetingMilliseconds > 0
             ? qMin(deadline, m_startedAt + qint64(period) * m_greetingMilliseconds)
             : deadline;
-        if (receive(reinterpret_cast<char*>(&greeting), sizeof greeting, until))
+        if (receive(bytes + got, qint64(sizeof greeting) - got, until, &got))
             break;
         // Still starting at its greeting's time (it runs, waits for the
         // processor, or its processor time grew: a busy machine), it is
@@ -393,7 +397,7 @@ void DecodingProgram::pictureDone()
 // until the deadline. The bytes are moved at once where the other end is
 // ready (an answer is mostly there whole when it is asked for); only what
 // is not ready is waited for.
-bool DecodingProgram::transfer(char* data, qint64 length, qint64 deadline, bool sending)
+bool DecodingProgram::transfer(char* data, qint64 length, qint64 deadline, bool sending, qint64* done)
 {
     bool wait = false;
     while (length > 0) {
@@ -433,6 +437,8 @@ bool DecodingProgram::transfer(char* data, qint64 length, qint64 deadline, bool 
         wait = false;
         data += moved;
         length -= moved;
+        if (done)
+            *done += moved;
     }
     return true;
 }
@@ -442,9 +448,9 @@ bool DecodingProgram::send(const char* data, qint64 length, qint64 deadline)
     return transfer(const_cast<char*>(data), length, deadline, true);
 }
 
-bool DecodingProgram::receive(char* data, qint64 length, qint64 deadline)
+bool DecodingProgram::receive(char* data, qint64 length, qint64 deadline, qint64* done)
 {
-    return transfer(data, length, deadline, false);
+    return transfer(data, length, deadline, false, done);
 }
 
 // It ended (by the system's processor-time limit, or failing, also at the

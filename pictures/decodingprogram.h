@@ -147,7 +147,8 @@ public:
     // Whole or not at all before the deadline (milliseconds of the
     // monotonic clock, as QDeadlineTimer::current() counts them).
     bool send(const char* data, qint64 length, qint64 deadline);
-    bool receive(char* data, qint64 length, qint64 deadline);
+    // done, where given, counts the bytes taken, also of a transfer cut short.
+    bool receive(char* data, qint64 length, qint64 deadline, qint64* done = nullptr);
     // Why the program gave no answer; it is gone afterwards.
     End whyEnded(qint64 deadline);
     static QByteArray reason(End end);
@@ -159,7 +160,7 @@ private:
     bool setLimits(pid_t pid, const Limits& limits);
     // Why it gave no greeting before the deadline.
     Readiness noGreeting(qint64 deadline);
-    bool transfer(char* data, qint64 length, qint64 deadline, bool sending);
+    bool transfer(char* data, qint64 length, qint64 deadline, bool sending, qint64* done = nullptr);
 
     void logLine(const QByteArray& line);
     // Logs the line not yet ended, if any.

@@ -13,6 +13,8 @@
 // later ones do; with "alternating" its odd starts never greet, its even
 // ones do (counted in a file named as the program with ".starts"); with
 // "slowgreeting" it greets 1.5 s after its start (asleep till then); with
+// "splitgreeting" it writes half its greeting, works 1.5 s, then the rest;
+// with
 // "busystart" it greets after working 1.5 s of wall-clock time with short
 // pauses (a start a busy machine holds back); with "starving" it
 // answers no picture, working on each without end (as "starved" below:
@@ -348,7 +350,14 @@ int main(int, char** argv)
     }
     decodingexchange::Greeting greeting;
     greeting.rights = quint8(decodingexchange::Rights::GivenUp);
-    if (!writeAll(&greeting, sizeof greeting))
+    // Split: half the greeting, then 1.5 s of work, then the rest.
+    const qint64 first = std::strstr(argv[0], "splitgreeting") ? qint64(sizeof greeting) / 2 : 0;
+    if (first > 0) {
+        if (!writeAll(&greeting, first))
+            return 0;
+        starve(1500);
+    }
+    if (!writeAll(reinterpret_cast<const char*>(&greeting) + first, qint64(sizeof greeting) - first))
         return 0;
     for (;;) {
         decodingexchange::Request request;

@@ -1057,6 +1057,8 @@ void TestPictureDecoder::greetingWithinItsTimeIsNoLateStart_data()
     QTest::newRow("asleep for 1.5 s, past the picture's time")
         << "faulty-slowgreeting" << 1000 << testsupport::machineWaitMs;
     QTest::newRow("working for 1.5 s, past its greeting's time") << "faulty-busystart" << 0 << 1000;
+    QTest::newRow("half a greeting, then working past its greeting's time")
+        << "faulty-splitgreeting" << 0 << 1000;
 }
 
 void TestPictureDecoder::greetingWithinItsTimeIsNoLateStart()
