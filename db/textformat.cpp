@@ -285,10 +285,9 @@ QByteArray uncompressFromBase64(const QString& text, qint64 maxBytes)
         | (quint32(bytes[2]) << 8) | quint32(bytes[3]);
     if (stated == 0)
         return QByteArray();
-    // Deflate makes at most 1,032 bytes of one: a short value that states
-    // more is damaged, and no buffer of its stated size is made for it.
-    constexpr qint64 mostPerPackedByte = 1032;
-    if (qint64(stated) > maxBytes || qint64(stated) > (qint64(packed.size()) - 4) * mostPerPackedByte)
+    // A short value that states more than deflate makes of it is damaged,
+    // and no buffer of its stated size is made for it.
+    if (qint64(stated) > maxBytes || qint64(stated) > (qint64(packed.size()) - 4) * deflateMostPerPackedByte)
         return QByteArray();
     QByteArray out(int(stated), Qt::Uninitialized);
     uLongf length = stated;

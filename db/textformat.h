@@ -62,6 +62,8 @@ QString correctedFileName(QString name);
 // few stored kilobytes never unpack into gigabytes.
 QString compressToBase64(const QByteArray& data);
 QByteArray uncompressFromBase64(const QString& text, qint64 maxBytes);
+// Deflate makes at most 1,032 bytes of one packed byte.
+constexpr qint64 deflateMostPerPackedByte = 1032;
 // Base64 undone as the toolkit undoes it (characters outside the alphabet
 // skipped), but at the speed of OpenSSL's decoder where the text is plain
 // Base64, as the program writes it: a listing's stored logos are megabytes.

@@ -5,6 +5,7 @@
 #include "competition/teskdb.h"
 #include "db/club.h"
 #include "db/competition.h"
+#include "db/textformat.h"
 #include "db/userprompt.h"
 #include "entries/entryfilewriter.h"
 #include "entries/teskxmlconverter.h"
@@ -646,9 +647,9 @@ bool TeskMeldeExport::storedLogo(const Club& club, QByteArray& picture)
 
 bool TeskMeldeExport::statedBeyondPacked(qint64 stated, const QByteArray& text)
 {
-    // Twice deflate's utmost ratio (1032 to 1): a picture of one colour
-    // over megabytes is never taken for a smaller one.
-    const qint64 maxRatio = 2 * 1032;
+    // Twice deflate's utmost ratio: a picture of one colour over megabytes
+    // is never taken for a smaller one.
+    const qint64 maxRatio = 2 * deflateMostPerPackedByte;
     return stated > qMax<qint64>(0, StoredPictureStream::packedBytes(text) - statedLengthBytes) * maxRatio;
 }
 

@@ -16,7 +16,6 @@
 class BatchedIds;
 class QTreeWidgetItem;
 class TeskCompetition;
-class TeskCompetitionHeader;
 class TeskDB;
 
 class TeskCompetitionListing : public GemoDBListing

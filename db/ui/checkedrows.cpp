@@ -81,11 +81,16 @@ void CheckedRows::dropAll(const QTreeWidgetItem* row)
         dropAll(row->child(i));
 }
 
+bool CheckedRows::isTicked(const QTreeWidgetItem* row)
+{
+    const QVariant state = row->data(0, Qt::CheckStateRole);
+    return state.isValid() && state.toInt() != Qt::Unchecked;
+}
+
 void CheckedRows::take(const QTreeWidgetItem* row)
 {
     QSet<const QTreeWidgetItem*>& kind = row->parent() ? m_children : m_rows;
-    const QVariant state = row->data(0, Qt::CheckStateRole);
-    if (state.isValid() && state.toInt() != Qt::Unchecked)
+    if (isTicked(row))
         kind.insert(row);
     else
         kind.remove(row);

@@ -20,6 +20,9 @@ class CheckedRows : public QObject
 public:
     explicit CheckedRows(QTreeWidget* tree);
 
+    // Column 0 of the row is checked or partly checked.
+    static bool isTicked(const QTreeWidgetItem* row);
+
     int rows() const { return m_rows.size(); }
     int children() const { return m_children.size(); }
 

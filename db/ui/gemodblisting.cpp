@@ -36,10 +36,6 @@ bool hasCheckBox(const QTreeWidgetItem* item)
     return item->data(0, Qt::CheckStateRole).isValid();
 }
 
-bool isChecked(const QTreeWidgetItem* item)
-{
-    return hasCheckBox(item) && item->checkState(0) != Qt::Unchecked;
-}
 
 // Where the user is in a listing, by record ids: its ticked rows, its
 // highlighted row (a child row by its place under its record) and its
@@ -233,7 +229,7 @@ void GemoDBListing::selectedIds(QList<int>& ids, bool checkedOnly)
 {
     ids.clear();
     for (QTreeWidgetItemIterator it(tree); *it; ++it) {
-        if (!isChecked(*it))
+        if (!CheckedRows::isTicked(*it))
             continue;
         bool ok = false;
         const int id = itemId(*it, &ok);
