@@ -3,6 +3,7 @@
 #include "db/changebatch.h"
 #include "db/userprompt.h"
 #include "db/ui/checkedrows.h"
+#include "db/ui/listingtree.h"
 #include "db/ui/rowsbyid.h"
 
 #include "widgets/gemobasetext.h"
@@ -89,7 +90,7 @@ GemoDBListing::GemoDBListing(QWidget* parent, AddressDB* db)
     layout->setSpacing(5);
     layout->setContentsMargins(5, 5, 5, 5);
 
-    tree = new QTreeWidget(this);
+    tree = new ListingTree(this);
     tree->setEditTriggers(QAbstractItemView::NoEditTriggers);
     tree->setSortingEnabled(true);
     tree->setRootIsDecorated(false);

@@ -1,0 +1,282 @@
+#include "testmain.h"
+
+#include "db/ui/listingtree.h"
+#include "db/ui/sortedrowchange.h"
+
+#include <QHeaderView>
+#include <QRandomGenerator>
+#include <QScrollBar>
+#include <QTreeWidgetItem>
+#include <private/qtreeview_p.h>
+
+#include <memory>
+
+namespace {
+
+const QTreeViewPrivate* tableOf(const QTreeView& view)
+{
+    return static_cast<const QTreeViewPrivate*>(QObjectPrivate::get(&view));
+}
+
+// One shown row as the view's table holds it (its cached height aside,
+// which a full layout forgets).
+struct ShownRow
+{
+    int row;
+    const void* item;
+    int parentItem;
+    bool expanded;
+    bool spanning;
+    bool hasChildren;
+    bool hasMoreSiblings;
+    uint total;
+    uint level;
+
+    bool operator==(const ShownRow& other) const
+    {
+        return row == other.row && item == other.item && parentItem == other.parentItem
+            && expanded == other.expanded && spanning == other.spanning && hasChildren == other.hasChildren
+            && hasMoreSiblings == other.hasMoreSiblings && total == other.total && level == other.level;
+    }
+};
+
+QVector<ShownRow> shownRows(const QTreeView& view)
+{
+    QVector<ShownRow> rows;
+    for (const QTreeViewItem& item : tableOf(view)->viewItems)
+        rows.push_back({ item.index.row(), item.index.internalPointer(), item.parentItem, bool(item.expanded),
+                         bool(item.spanning), bool(item.hasChildren), bool(item.hasMoreSiblings), uint(item.total),
+                         uint(item.level) });
+    return rows;
+}
+
+QString describe(const QVector<ShownRow>& rows)
+{
+    QStringList lines;
+    for (int i = 0; i < rows.size(); ++i) {
+        const ShownRow& r = rows.at(i);
+        lines << QStringLiteral("%1: row %2 parent %3 level %4 total %5 exp %6 span %7 kids %8 more %9")
+                     .arg(i)
+                     .arg(r.row)
+                     .arg(r.parentItem)
+                     .arg(r.level)
+                     .arg(r.total)
+                     .arg(r.expanded)
+                     .arg(r.spanning)
+                     .arg(r.hasChildren)
+                     .arg(r.hasMoreSiblings);
+    }
+    return lines.join(QLatin1Char('\n'));
+}
+
+bool layoutPending(const QTreeView& view)
+{
+    return tableOf(view)->delayedPendingLayout;
+}
+
+} // namespace
+
+class TestListingTree : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<ListingTree> shownTree(int rows, int childrenEach)
+    {
+        auto tree = std::make_unique<ListingTree>();
+        tree->setColumnCount(2);
+        tree->resize(300, 200);
+        for (int i = 0; i < rows; ++i) {
+            auto* row = new QTreeWidgetItem(tree.get(), { QStringLiteral("Zeile %1").arg(i, 4, 10, QLatin1Char('0')) });
+            for (int c = 0; c < childrenEach; ++c)
+                new QTreeWidgetItem(row, { QStringLiteral("Kind %1").arg(c) });
+        }
+        tree->show();
+        tree->doItemsLayout();
+        return tree;
+    }
+
+    // The table as the view keeps it equals the one a full layout makes.
+    void checkAgainstFullLayout(ListingTree& tree, const QString& step)
+    {
+        const QVector<ShownRow> kept = shownRows(tree);
+        tree.doItemsLayout();
+        const QVector<ShownRow> laidOut = shownRows(tree);
+        if (!(kept == laidOut))
+            QFAIL(qPrintable(QStringLiteral("%1\nkept:\n%2\nlaid out:\n%3").arg(step, describe(kept), describe(laidOut))));
+    }
+
+private slots:
+    // Rows put in and taken out at the top level and under an open row
+    // leave no layout of the whole tree to do, and the table they leave is
+    // the one a full layout makes: first, between and last places, several
+    // rows at once, the row before and after the current one.
+    void changeCostsItsRowsAndLaysOutAsAWhole_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<int>("at");
+        QTest::addColumn<int>("count");
+        for (const char* change : { "insert", "remove", "insertChild", "removeChild" }) {
+            QTest::newRow(qPrintable(QStringLiteral("%1 first").arg(QLatin1String(change)))) << change << 0 << 1;
+            QTest::newRow(qPrintable(QStringLiteral("%1 between").arg(QLatin1String(change)))) << change << 3 << 2;
+            QTest::newRow(qPrintable(QStringLiteral("%1 last").arg(QLatin1String(change)))) << change << -1 << 1;
+            QTest::newRow(qPrintable(QStringLiteral("%1 three at the end").arg(QLatin1String(change))))
+                << change << -1 << 3;
+        }
+    }
+
+    void changeCostsItsRowsAndLaysOutAsAWhole()
+    {
+        QFETCH(QString, change);
+        QFETCH(int, at);
+        QFETCH(int, count);
+        auto tree = shownTree(40, 6);
+        // Two rows open: the one changed under, and one after it whose place
+        // moves.
+        QTreeWidgetItem* open = tree->topLevelItem(5);
+        open->setExpanded(true);
+        open->child(1)->setFirstColumnSpanned(true);
+        tree->topLevelItem(30)->setExpanded(true);
+        tree->setCurrentItem(tree->topLevelItem(20));
+        tree->doItemsLayout();
+        QVERIFY(!layoutPending(*tree));
+
+        const bool children = change.endsWith(QLatin1String("Child"));
+        const int rows = children ? open->childCount() : tree->topLevelItemCount();
+        const bool insert = change.startsWith(QLatin1String("insert"));
+        // -1: at the end.
+        const int place = at >= 0 ? at : (insert ? rows : rows - count);
+        if (insert) {
+            QList<QTreeWidgetItem*> added;
+            for (int i = 0; i < count; ++i)
+                added << new QTreeWidgetItem({ QStringLiteral("neu %1").arg(i) });
+            new QTreeWidgetItem(added.first(), { QStringLiteral("Kind") });
+            if (children)
+                open->insertChildren(place, added);
+            else
+                tree->insertTopLevelItems(place, added);
+        } else {
+            const QModelIndex parent = children ? tree->model()->index(5, 0) : QModelIndex();
+            QVERIFY(tree->model()->removeRows(place, count, parent));
+        }
+        QVERIFY2(!layoutPending(*tree), "the whole tree is laid out again");
+        checkAgainstFullLayout(*tree, change);
+    }
+
+    // Random changes of every kind the listings make, beside open rows,
+    // spanned rows, a current row and a scrolled view, down to an empty
+    // tree and up again: none lays out the whole tree, and after each the
+    // table the view keeps is the one a full layout makes.
+    void randomChangesKeepTheTableOfAFullLayout_data()
+    {
+        QTest::addColumn<quint32>("seed");
+        for (quint32 seed : { 1u, 7u, 42u, 2024u })
+            QTest::newRow(qPrintable(QString::number(seed))) << seed;
+    }
+
+    void randomChangesKeepTheTableOfAFullLayout()
+    {
+        QFETCH(quint32, seed);
+        QRandomGenerator random(seed);
+        auto tree = shownTree(30, 2);
+        int serial = 0;
+        for (int step = 0; step < 300; ++step) {
+            const int tops = tree->topLevelItemCount();
+            const int kind = random.bounded(9);
+            QString what;
+            if (kind == 0 || tops < 3) {
+                const int at = random.bounded(tops + 1);
+                auto* row = new QTreeWidgetItem({ QStringLiteral("neu %1").arg(++serial) });
+                for (int c = random.bounded(3); c > 0; --c)
+                    new QTreeWidgetItem(row, { QStringLiteral("Kind") });
+                tree->insertTopLevelItem(at, row);
+                what = QStringLiteral("insert at %1").arg(at);
+            } else if (kind == 1) {
+                const int at = random.bounded(tops);
+                delete tree->topLevelItem(at);
+                what = QStringLiteral("delete %1").arg(at);
+            } else if (kind == 2) {
+                const int at = random.bounded(tops);
+                const int count = 1 + random.bounded(qMin(3, tops - at));
+                tree->model()->removeRows(at, count);
+                what = QStringLiteral("remove %1 from %2").arg(count).arg(at);
+            } else if (kind == 3) {
+                QTreeWidgetItem* row = tree->topLevelItem(random.bounded(tops));
+                row->setExpanded(!row->isExpanded());
+                what = QStringLiteral("toggle");
+            } else if (kind == 4) {
+                QTreeWidgetItem* row = tree->topLevelItem(random.bounded(tops));
+                const int at = random.bounded(row->childCount() + 1);
+                row->insertChild(at, new QTreeWidgetItem({ QStringLiteral("Kind neu") }));
+                what = QStringLiteral("child in at %1").arg(at);
+            } else if (kind == 5) {
+                QTreeWidgetItem* row = tree->topLevelItem(random.bounded(tops));
+                if (row->childCount() > 0)
+                    delete row->takeChild(random.bounded(row->childCount()));
+                what = QStringLiteral("child out");
+            } else if (kind == 6) {
+                QTreeWidgetItem* row = tree->topLevelItem(random.bounded(tops));
+                if (row->childCount() > 0) {
+                    QTreeWidgetItem* child = row->child(random.bounded(row->childCount()));
+                    child->setFirstColumnSpanned(!child->isFirstColumnSpanned());
+                }
+                what = QStringLiteral("span");
+            } else if (kind == 7) {
+                // A row taken out and put back elsewhere, open, as a sorted
+                // listing moves a renamed row.
+                const int from = random.bounded(tops);
+                QTreeWidgetItem* row = tree->takeTopLevelItem(from);
+                const int to = random.bounded(tops);
+                tree->insertTopLevelItem(to, row);
+                row->setExpanded(true);
+                what = QStringLiteral("move %1 to %2").arg(from).arg(to);
+            } else {
+                tree->setCurrentItem(tree->topLevelItem(random.bounded(tops)));
+                tree->verticalScrollBar()->setValue(random.bounded(tree->verticalScrollBar()->maximum() + 1));
+                what = QStringLiteral("current and scroll");
+            }
+            QVERIFY2(!layoutPending(*tree), qPrintable(QStringLiteral("step %1: %2 lays out the whole tree").arg(step).arg(what)));
+            checkAgainstFullLayout(*tree, QStringLiteral("step %1: %2").arg(step).arg(what));
+            if (QTest::currentTestFailed())
+                return;
+        }
+    }
+
+    // A sorted listing's renewed row goes to its place with the tree's
+    // sorting held: also there no layout of the whole tree follows.
+    void sortedPlacingLaysOutNothingElse()
+    {
+        auto tree = shownTree(200, 1);
+        tree->setSortingEnabled(true);
+        tree->sortByColumn(0, Qt::AscendingOrder);
+        tree->doItemsLayout();
+        QVERIFY(!layoutPending(*tree));
+        {
+            SortedRowChange change(tree.get());
+            change.place(new QTreeWidgetItem({ QStringLiteral("Zeile 0100a") }));
+            change.renew(tree->topLevelItem(3), new QTreeWidgetItem({ QStringLiteral("Zeile 9999") }));
+        }
+        QVERIFY(!layoutPending(*tree));
+        QCOMPARE(tree->topLevelItem(100)->text(0), QStringLiteral("Zeile 0100a"));
+        QCOMPARE(tree->topLevelItem(tree->topLevelItemCount() - 1)->text(0), QStringLiteral("Zeile 9999"));
+        checkAgainstFullLayout(*tree, QStringLiteral("sorted"));
+    }
+
+    // Where the view lays out anyway (hidden rows), the tree leaves the
+    // change to it and the table is still right.
+    void hiddenRowsGoTheViewsWay()
+    {
+        auto tree = shownTree(20, 1);
+        QTreeWidgetItem* hidden = tree->topLevelItem(4);
+        hidden->setHidden(true);
+        tree->doItemsLayout();
+        delete tree->topLevelItem(2);
+        tree->insertTopLevelItem(6, new QTreeWidgetItem({ QStringLiteral("neu") }));
+        QTRY_VERIFY(!layoutPending(*tree));
+        checkAgainstFullLayout(*tree, QStringLiteral("hidden"));
+        QVERIFY(tree->visualItemRect(hidden).isEmpty());
+    }
+};
+
+int main(int argc, char** argv) { return testsupport::runTest<TestListingTree>(argc, argv); }
+#include "test_listingtree.moc"
