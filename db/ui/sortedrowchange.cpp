@@ -1,11 +1,21 @@
 #include "db/ui/sortedrowchange.h"
 
 #include <QHeaderView>
-#include <QSignalBlocker>
 #include <QTreeWidget>
+#include <QtWidgets/private/qtreeview_p.h>
 
 #include <algorithm>
 #include <vector>
+
+namespace {
+
+// Whether the tree sorts a row put in or changed, as the view keeps it.
+bool& sortingFlagOf(QTreeWidget* tree)
+{
+    return static_cast<QTreeViewPrivate*>(QObjectPrivate::get(tree))->sortingEnabled;
+}
+
+} // namespace
 
 SortedRowChange::SortedRowChange(QTreeWidget* tree)
     : m_tree(tree)
@@ -13,27 +23,17 @@ SortedRowChange::SortedRowChange(QTreeWidget* tree)
     , m_column(tree->header()->sortIndicatorSection())
     , m_order(tree->header()->sortIndicatorOrder())
 {
-    // Switching the sorting off sorts nothing and keeps the header's column.
+    // The tree's sorting is held by the view's flag alone: switching it off
+    // and on by its setter redraws the header and connects it anew, and
+    // sorts every row as it comes back on.
     if (m_sorted)
-        m_tree->setSortingEnabled(false);
+        sortingFlagOf(m_tree) = false;
 }
 
 SortedRowChange::~SortedRowChange()
 {
-    if (!m_sorted)
-        return;
-    // The tree sorts by the header's column as its sorting comes on; with no
-    // column it sorts nothing. The rows are in order already, so the column
-    // returns quietly afterwards.
-    QHeaderView* header = m_tree->header();
-    const auto order = static_cast<Qt::SortOrder>(m_order);
-    {
-        const QSignalBlocker quiet(header);
-        header->setSortIndicator(-1, order);
-    }
-    m_tree->setSortingEnabled(true);
-    const QSignalBlocker quiet(header);
-    header->setSortIndicator(m_column, order);
+    if (m_sorted)
+        sortingFlagOf(m_tree) = true;
 }
 
 void SortedRowChange::place(QTreeWidgetItem* row)

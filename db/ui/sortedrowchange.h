@@ -2,7 +2,7 @@
 // Renews single top-level rows of a sorted tree at the cost of those rows.
 // A tree that sorts itself sorts all its rows again after every row added
 // (and re-enabling its sorting does the same), so while this change lasts
-// the tree's sorting is off, a renewed row goes in at the place a binary
+// the tree's sorting is held, a renewed row goes in at the place a binary
 // search over the present order finds for it by the header's column and
 // order, and the tree's sorting comes back on without a sort. Inside a
 // HeldFill (sorting already held) rows are simply added: the fill sorts
