@@ -295,7 +295,7 @@ bool runSize(int teams, const QString& folder, const Before& previous)
     const double personWithout = medianPersonSave(db, 2 * saved, QStringLiteral("Ohne"));
     const double clubWithout = medianClubSave(db, 7, QStringLiteral("Ohne"));
     const double mergeWithout = merge(db, 11, 12);
-    const double removeWithout = removeOneByOne(db, 1001);
+    const double removeWithoutBefore = removeOneByOne(db, 1001);
     const Imported importWithout = importEntry(db, withoutEntry);
     if (!dropImported(db, QStringLiteral("Ohne"))) {
         std::fprintf(stderr, "team changes: cannot take the entry out: %s\n", qPrintable(db.lastError()));
@@ -322,9 +322,10 @@ bool runSize(int teams, const QString& folder, const Before& previous)
         importWith = importEntry(db, withEntry);
     }
     settle();
-    // The lower of the saves with no window before and after: the machine's
-    // other work is not the windows'.
+    // The lower of the saves and of the removals with no window before and
+    // after: the machine's other work is not the windows'.
     const double saveWithout = std::min(saveWithoutBefore, medianSave(db, saved, QStringLiteral("Danach")));
+    const double removeWithout = std::min(removeWithoutBefore, removeOneByOne(db, 1001 + 2 * removals));
     if (saveWithout < 0 || saveWith < 0 || removeWithout < 0 || removeWith < 0 || importWithout.all < 0
         || importWith.all < 0) {
         std::fprintf(stderr, "team changes: a change failed (save %.1f/%.1f, removal %.1f/%.1f, import %.1f/%.1f): %s\n",

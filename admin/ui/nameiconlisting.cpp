@@ -24,7 +24,7 @@ NameIconListing::NameIconListing(QWidget* parent, AddressDB* db, std::function<Q
     NameIconListing::reload();
     if (db) {
         connect(db, &AddressDB::signalNameIconChanged, this, &NameIconListing::updateItem);
-        connect(db, &AddressDB::signalNameIconRemoved, this, &NameIconListing::updateItem);
+        connect(db, &AddressDB::signalNameIconRemoved, this, &NameIconListing::dropItem);
     }
 }
 
@@ -152,6 +152,12 @@ void NameIconListing::updateItem(const NameIcon& item)
 {
     if (item.sameTable(m_prototype))
         updateRow(item.id);
+}
+
+void NameIconListing::dropItem(const NameIcon& item)
+{
+    if (item.sameTable(m_prototype))
+        dropRow(item.id);
 }
 
 QTreeWidgetItem* NameIconListing::addStoredRow(int id)

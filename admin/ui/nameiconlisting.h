@@ -39,9 +39,10 @@ public:
 public slots:
     // An editor for a new row of the table.
     void neu() override;
-    // Replaces, adds or drops the row of a stored or removed entry of the
-    // listed table.
+    // Replaces or adds the row of a stored entry of the listed table, and
+    // drops the row of a removed one.
     void updateItem(const NameIcon& item);
+    void dropItem(const NameIcon& item);
 
 protected:
     // Run by each subclass once it is built: the table its rows come from,

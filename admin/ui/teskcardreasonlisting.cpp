@@ -35,7 +35,7 @@ TeskCardReasonListing::TeskCardReasonListing(QWidget* parent, TeskDB* db, int ty
     // stored its reason anew on hearing of the removal, before this
     // listing did, may have brought the id back already; the row follows
     // what is stored.
-    connect(m_db, &TeskDB::signalCardReasonRemoved, this, &TeskCardReasonListing::updateRow);
+    connect(m_db, &TeskDB::signalCardReasonRemoved, this, &TeskCardReasonListing::dropRow);
 }
 
 TeskCardReasonListing::~TeskCardReasonListing() = default;

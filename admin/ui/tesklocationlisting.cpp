@@ -20,7 +20,7 @@ TeskLocationListing::TeskLocationListing(QWidget* parent, TeskDB* db)
     fitColumns();
     if (m_tdb) {
         connect(m_tdb, &TeskDB::signalLocationChanged, this, &TeskLocationListing::updateRow);
-        connect(m_tdb, &TeskDB::signalLocationRemoved, this, &TeskLocationListing::updateRow);
+        connect(m_tdb, &TeskDB::signalLocationRemoved, this, &TeskLocationListing::dropRow);
         // Club and federation cells are the owning club's.
         connect(m_tdb, &AddressDB::signalVereinChanged, this, &TeskLocationListing::clubChanged);
         connect(m_tdb, &AddressDB::signalVereinRemoved, this, &TeskLocationListing::clubChanged);

@@ -24,7 +24,7 @@ TeskRankingPointsListing::TeskRankingPointsListing(QWidget* parent, TeskDB* db)
     // One slot for stores and removals: the row is read again, or dropped
     // when the system is gone.
     connect(m_db, &TeskDB::signalRankingPointsChanged, this, &TeskRankingPointsListing::updateRow);
-    connect(m_db, &TeskDB::signalRankingPointsRemoved, this, &TeskRankingPointsListing::updateRow);
+    connect(m_db, &TeskDB::signalRankingPointsRemoved, this, &TeskRankingPointsListing::dropRow);
 }
 
 TeskRankingPointsListing::~TeskRankingPointsListing() = default;

@@ -77,7 +77,7 @@ TeskTeamListing::TeskTeamListing(QWidget* parent, TeskDB* db)
     tree->sortByColumn(teskteamlisting::NameColumn, Qt::AscendingOrder);
     reload();
     connect(m_db, &TeskDB::signalTeamChanged, this, &TeskTeamListing::updateRow);
-    connect(m_db, &TeskDB::signalTeamRemoved, this, &TeskTeamListing::updateRow);
+    connect(m_db, &TeskDB::signalTeamRemoved, this, &TeskTeamListing::dropRow);
     // The player rows and the club filter come from the athletes: a player
     // renamed, moved to another club or removed elsewhere changes the rows
     // of his teams.

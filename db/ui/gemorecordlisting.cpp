@@ -6,6 +6,7 @@
 #include "db/ui/heldfill.h"
 #include "db/ui/sortedrowchange.h"
 
+#include <QTimer>
 #include <QTreeWidget>
 #include <QTreeWidgetItem>
 
@@ -50,8 +51,26 @@ void GemoRecordListing::neu()
 
 void GemoRecordListing::updateRow(int id)
 {
+    if (m_renewedThisTurn.isEmpty())
+        QTimer::singleShot(0, this, [this] { m_renewedThisTurn.clear(); });
+    m_renewedThisTurn.insert(id);
     if (!m_batched->hold(id))
         renewRows({id});
+}
+
+void GemoRecordListing::dropRow(int id)
+{
+    if (m_batched->hold(id))
+        return;
+    // A record stored since its removal was committed - while the removal
+    // was still being announced, by an editor that kept it, and the file
+    // may hand out the removed id again - is shown as the file holds it.
+    if (m_renewedThisTurn.contains(id)) {
+        renewRows({id});
+        return;
+    }
+    delete findItem(id);
+    itemClicked();
 }
 
 void GemoRecordListing::renewRows(const QList<int>& ids)

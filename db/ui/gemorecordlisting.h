@@ -7,6 +7,8 @@
 
 #include "db/ui/gemodblisting.h"
 
+#include <QSet>
+
 class BatchedIds;
 
 class GemoRecordListing : public GemoDBListing
@@ -30,6 +32,9 @@ public slots:
     // Replaces, adds or drops the row of that record as the database holds
     // it; in a batch of changes, once, as the batch ends.
     void updateRow(int id);
+    // Drops the row of a record the database has removed, without asking
+    // for it; in a batch of changes, once, as the batch ends.
+    void dropRow(int id);
 
 protected:
     virtual QStringList headerLabels() const = 0;
@@ -44,9 +49,9 @@ protected:
     // its sorted place); nullptr when it is gone or not listed.
     virtual QTreeWidgetItem* addStoredRow(int id) = 0;
     // Writes the stored record into its shown row, which keeps its place in
-    // the tree when it still sorts there (a row put in or taken out has the
-    // tree lay out all its rows; a sorted tree moves a row whose sort text
-    // changed itself); false when the row is to be made anew. None is
+    // the tree when it still sorts there (and its tick and open state; a
+    // sorted tree moves a row whose sort text changed itself); false when
+    // the row is to be made anew. None is
     // written in place by default.
     virtual bool renewInPlace(QTreeWidgetItem* row, int id);
     virtual bool removeRecord(int id) = 0;
@@ -55,4 +60,6 @@ private:
     void renewRows(const QList<int>& ids);
 
     BatchedIds* m_batched;
+    // The records whose rows were renewed since the event loop last ran.
+    QSet<int> m_renewedThisTurn;
 };

@@ -412,6 +412,11 @@ private slots:
     void teamChangeReadsNoOtherRow()
     {
         QFETCH(QString, change);
+        // What runs once the change is announced: heard before the listing
+        // hears it.
+        bool announced = false;
+        QObject hearing;
+        connect(db.get(), &TeskDB::signalTeamRemoved, &hearing, [&announced] { announced = true; });
         TeskTeamListing listing(nullptr, db.get());
         QTreeWidget* tree = listing.treeWidget();
         // The team without players shown by a probe in its place, ticked.
@@ -425,7 +430,12 @@ private slots:
         QCoreApplication::processEvents();
         QCOMPARE(listing.findItem(teamEmpty), probe);
         QStringList statements;
-        db->setStatementHook([&statements](const QString& sql) { statements << sql; });
+        QStringList afterAnnouncement;
+        db->setStatementHook([&](const QString& sql) {
+            statements << sql;
+            if (announced)
+                afterAnnouncement << sql;
+        });
         const auto unhook = qScopeGuard([this] { db->setStatementHook(nullptr); });
         probe->reads = 0;
         // Rows put in or taken out have the tree lay out all its rows: a
@@ -462,6 +472,8 @@ private slots:
                 wholeReads << sql;
         }
         QVERIFY2(wholeReads.isEmpty(), qPrintable(wholeReads.join(QLatin1Char('\n'))));
+        // A removed team's row goes without asking the file for it.
+        QVERIFY2(afterAnnouncement.isEmpty(), qPrintable(afterAnnouncement.join(QLatin1Char('\n'))));
         QCOMPARE(tree->topLevelItemCount(), rows);
         QCOMPARE(listing.findItem(teamEmpty), probe);
         const bool kept = change == QLatin1String("stored") || change == QLatin1String("moved");
