@@ -2,7 +2,8 @@
 // two per team, at least 10,000, in 300 clubs), with the club-data window
 // and the competition window open, and with no window: a team saved (the
 // median of 40 saves; beside it a player and a club saved, and a club merged
-// into another), 100 teams removed one by one, and a 300-team XML
+// into another), 100 teams removed one by one (the lowest of three rounds,
+// with no window the lowest of six, before and after), and a 300-team XML
 // entry imported in one transaction (the engine, as the import flow runs
 // it; the records of the one imported with no window taken out before the
 // other). Every figure is processor time of the process (all threads), the
@@ -47,6 +48,7 @@ const double ratioGoal = 1.5;
 const double holdGoalMs = 500;
 const int saves = 40;
 const int removals = 100;
+const int removalRounds = 3;
 const int importedTeams = 300;
 
 // The figures of the version before (ffa34c2), processor ms, with the two
@@ -148,6 +150,21 @@ double removeOneByOne(TeskDB& db, int first)
         settle();
     }
     return processorMs() - start;
+}
+
+// The lowest of rounds of removals from the team first on: the disk's
+// flush, counted as processor time of the system, swings from one round to
+// the next by more than the windows take.
+double lowestRemoval(TeskDB& db, int first)
+{
+    double lowest = -1;
+    for (int round = 0; round < removalRounds; ++round) {
+        const double spent = removeOneByOne(db, first + round * removals);
+        if (spent < 0)
+            return -1;
+        lowest = lowest < 0 ? spent : std::min(lowest, spent);
+    }
+    return lowest;
 }
 
 // An XML entry of 300 two-player teams, its persons and clubs named by
@@ -295,7 +312,7 @@ bool runSize(int teams, const QString& folder, const Before& previous)
     const double personWithout = medianPersonSave(db, 2 * saved, QStringLiteral("Ohne"));
     const double clubWithout = medianClubSave(db, 7, QStringLiteral("Ohne"));
     const double mergeWithout = merge(db, 11, 12);
-    const double removeWithoutBefore = removeOneByOne(db, 1001);
+    const double removeWithoutBefore = lowestRemoval(db, 1001);
     const Imported importWithout = importEntry(db, withoutEntry);
     if (!dropImported(db, QStringLiteral("Ohne"))) {
         std::fprintf(stderr, "team changes: cannot take the entry out: %s\n", qPrintable(db.lastError()));
@@ -318,14 +335,14 @@ bool runSize(int teams, const QString& folder, const Before& previous)
         personWith = medianPersonSave(db, 2 * saved, QStringLiteral("Mit"));
         clubWith = medianClubSave(db, 7, QStringLiteral("Mit"));
         mergeWith = merge(db, 13, 14);
-        removeWith = removeOneByOne(db, 1001 + removals);
+        removeWith = lowestRemoval(db, 1001 + removalRounds * removals);
         importWith = importEntry(db, withEntry);
     }
     settle();
     // The lower of the saves and of the removals with no window before and
     // after: the machine's other work is not the windows'.
     const double saveWithout = std::min(saveWithoutBefore, medianSave(db, saved, QStringLiteral("Danach")));
-    const double removeWithout = std::min(removeWithoutBefore, removeOneByOne(db, 1001 + 2 * removals));
+    const double removeWithout = std::min(removeWithoutBefore, lowestRemoval(db, 1001 + 2 * removalRounds * removals));
     if (saveWithout < 0 || saveWith < 0 || removeWithout < 0 || removeWith < 0 || importWithout.all < 0
         || importWith.all < 0) {
         std::fprintf(stderr, "team changes: a change failed (save %.1f/%.1f, removal %.1f/%.1f, import %.1f/%.1f): %s\n",

@@ -1,5 +1,7 @@
 #include "db/ui/listingtree.h"
 
+#include "db/ui/steadyscrollbar.h"
+
 #include <QtWidgets/private/qtreeview_p.h>
 
 #include <utility>
@@ -18,6 +20,19 @@ const QTreeViewPrivate* shownRowsOf(const QTreeView* view)
     return static_cast<const QTreeViewPrivate*>(QObjectPrivate::get(view));
 }
 
+// The tree's model names every row by its item in each column, so that a
+// row that moved up or down is named anew by its number and item alone;
+// asking the model for it by number (a virtual call that first sorts what
+// is pending) cost more than the rest of a change at 8,000 rows. The model's
+// index maker is protected: reached through a class of its own, as a
+// pointer to the model's member.
+struct IndexMaker : QAbstractItemModel
+{
+    using QAbstractItemModel::createIndex;
+};
+constexpr auto makeIndex =
+    static_cast<QModelIndex (QAbstractItemModel::*)(int, int, void*) const>(&IndexMaker::createIndex);
+
 // Every shown ancestor from item up counts delta more shown rows below it.
 void addToShownTotals(QTreeViewPrivate* d, int item, int delta)
 {
@@ -35,6 +50,7 @@ ListingTree::ListingTree(QWidget* parent)
     m_replaced = disconnect(model(), SIGNAL(rowsRemoved(QModelIndex, int, int)), this,
                             SLOT(rowsRemoved(QModelIndex, int, int)));
     connect(model(), &QAbstractItemModel::rowsRemoved, this, &ListingTree::rowsTakenOut);
+    setVerticalScrollBar(new SteadyScrollBar(Qt::Vertical, this));
 }
 
 ListingTree::ShownParent ListingTree::shownParent(const QModelIndex& parent) const
@@ -89,7 +105,8 @@ void ListingTree::rowsInserted(const QModelIndex& parent, int start, int end)
     QTreeViewItem blank;
     blank.parentItem = shown.item;
     blank.level = shown.item < 0 ? 0 : d->viewItems.at(shown.item).level + 1;
-    d->insertViewItems(place, count, blank);
+    d->viewItems.insert(place, count, blank);
+    shiftFollowing(place + count, place, count, shown.item, end + 1);
     const int rows = model()->rowCount(parent);
     for (int k = 0; k < count; ++k) {
         QTreeViewItem& item = d->viewItems[place + k];
@@ -103,8 +120,7 @@ void ListingTree::rowsInserted(const QModelIndex& parent, int start, int end)
     addToShownTotals(d, shown.item, count);
     if (shown.item >= 0)
         d->viewItems[shown.item].hasChildren = true;
-    renumberSiblings(parent, shown.item, place + count, end + 1);
-    showChangeAt(place);
+    showChange(place, bandOf(place, count), true);
     // What the view does after rows came, short of laying them all out.
     QAbstractItemView::rowsInserted(parent, start, end);
 }
@@ -123,7 +139,7 @@ void ListingTree::rowsAboutToBeRemoved(const QModelIndex& parent, int start, int
     const ShownParent shown = shownParent(parent);
     if (shown.known && !shown.open) {
         // Rows of a closed parent are not in the table.
-        m_taken = { true, shown.item, -1, 0 };
+        m_taken = { true, shown.item, -1, 0, Band() };
         return;
     }
     const int first = shown.known ? d->viewIndex(model()->index(start, 0, parent)) : -1;
@@ -134,11 +150,14 @@ void ListingTree::rowsAboutToBeRemoved(const QModelIndex& parent, int start, int
         return;
     }
     const int count = last + 1 + static_cast<int>(d->viewItems.at(last).total) - first;
+    const Band band = bandOf(first, count);
     // The rows leave the table before their items are deleted, so that
-    // nothing in between reads an item that is gone.
-    d->removeViewItems(first, count);
+    // nothing in between reads an item that is gone; the rows after them
+    // carry the numbers they have once the model has let them go.
+    d->viewItems.remove(first, count);
+    shiftFollowing(first, first, -count, shown.item, start);
     addToShownTotals(d, shown.item, -count);
-    m_taken = { true, shown.item, first, count };
+    m_taken = { true, shown.item, first, count, band };
 }
 
 void ListingTree::rowsTakenOut(const QModelIndex& parent, int start, int end)
@@ -149,8 +168,6 @@ void ListingTree::rowsTakenOut(const QModelIndex& parent, int start, int end)
     }
     const Taken taken = std::exchange(m_taken, Taken());
     QTreeViewPrivate* d = shownRowsOf(this);
-    if (taken.count > 0)
-        renumberSiblings(parent, taken.parentItem, taken.place, start);
     if (taken.count > 0 && start > 0 && start >= model()->rowCount(parent)) {
         // The last rows went: the row before them is the last one now.
         const int before = d->viewIndex(model()->index(start - 1, 0, parent));
@@ -165,30 +182,78 @@ void ListingTree::rowsTakenOut(const QModelIndex& parent, int start, int end)
     }
     // Kept indexes of removed rows are swept at the next full layout.
     d->hasRemovedItems = true;
-    showChangeAt(taken.count > 0 ? taken.place : taken.parentItem);
+    showChange(taken.count > 0 ? taken.place : taken.parentItem, taken.band, false);
     // The view's own work after a removal: its state, open editors, the
     // accessibility event.
     QMetaObject::invokeMethod(this, "_q_rowsRemoved", Qt::DirectConnection, Q_ARG(QModelIndex, parent),
                               Q_ARG(int, start), Q_ARG(int, end));
 }
 
-void ListingTree::renumberSiblings(const QModelIndex& parent, int parentItem, int place, int row)
+void ListingTree::shiftFollowing(int from, int place, int delta, int parentItem, int row)
 {
     QTreeViewPrivate* d = shownRowsOf(this);
+    const QAbstractItemModel* rows = model();
+    QTreeViewItem* items = d->viewItems.data();
     const int size = d->viewItems.size();
-    for (int at = place; at < size && d->viewItems.at(at).parentItem == parentItem;
-         at += 1 + static_cast<int>(d->viewItems.at(at).total))
-        d->viewItems[at].index = model()->index(row++, 0, parent);
+    for (int at = from; at < size; ++at) {
+        QTreeViewItem& item = items[at];
+        if (item.parentItem >= place)
+            item.parentItem += delta;
+        else if (item.parentItem == parentItem)
+            item.index = (rows->*makeIndex)(row++, 0, item.index.internalPointer());
+    }
 }
 
-void ListingTree::showChangeAt(int place)
+ListingTree::Band ListingTree::bandOf(int place, int count) const
+{
+    const QTreeViewPrivate* d = shownRowsOf(this);
+    Band band;
+    band.value = verticalScrollBar()->value();
+    // With alternating colours every row below a change of an odd count
+    // changes colour; rows before the first on the screen move it all.
+    if (alternatingRowColors() || count <= 0 || d->viewItems.isEmpty())
+        return band;
+    const int first = d->firstVisibleItem();
+    if (first < 0 || place < first || place > d->lastVisibleItem() + 1)
+        return band;
+    const int screen = viewport()->height();
+    const int top = place < d->viewItems.size() ? d->coordinateForItem(place) : -1;
+    if (top < 0 || top >= screen)
+        return band;
+    band.top = top;
+    for (int at = place; at < place + count && at < d->viewItems.size() && top + band.height < screen; ++at)
+        band.height += d->itemHeight(at);
+    return band;
+}
+
+void ListingTree::showChange(int place, const Band& band, bool came)
 {
     QTreeViewPrivate* d = shownRowsOf(this);
     if (d->lastViewedItem >= d->viewItems.size())
         d->lastViewedItem = 0;
     d->updateScrollBars();
+    QWidget* screen = viewport();
+    if (band.top >= 0 && verticalScrollBar()->value() == band.value) {
+        const QRect below(0, band.top, screen->width(), screen->height() - band.top);
+        if (band.height <= 0 || band.height >= below.height())
+            screen->update(below);
+        else
+            screen->scroll(0, came ? band.height : -band.height, below);
+        // Drawn anew where not only the place changed: the row above (its
+        // line to a sibling, its arrow when its last child went) and the
+        // current row (its focus frame is drawn to the screen's grid).
+        const auto redrawRow = [this, screen](const QModelIndex& row) {
+            const QRect cell = visualRect(row);
+            if (cell.isValid())
+                screen->update(QRect(0, cell.top(), screen->width(), cell.height()));
+        };
+        if (place > 0 && place - 1 < d->viewItems.size())
+            redrawRow(d->viewItems.at(place - 1).index);
+        redrawRow(currentIndex());
+        return;
+    }
     // A change below the last row on the screen moves no row that shows;
     // the row just above it may draw its line to a sibling.
     if (place <= d->lastVisibleItem() + 1)
-        viewport()->update();
+        screen->update();
 }

@@ -35,11 +35,28 @@ private:
         bool open = true;
     };
     ShownParent shownParent(const QModelIndex& parent) const;
-    // The siblings after the change get their row numbers anew, starting
-    // at the row and place given.
-    void renumberSiblings(const QModelIndex& parent, int parentItem, int place, int row);
-    // Scroll bars, and a repaint where the change is on the screen.
-    void showChangeAt(int place);
+    // One pass over the table from `from` on, after delta rows came in at
+    // place (or -delta left there): a row whose parent is at or after place
+    // points delta places further, and the rows of the changed parent get
+    // their numbers anew, from row on.
+    void shiftFollowing(int from, int place, int delta, int parentItem, int row);
+    // Where rows that came or went showed on the screen: from top, height
+    // pixels, with the scroll bar at value; top -1 where the screen moves
+    // as a whole or not at all.
+    struct Band
+    {
+        int top = -1;
+        int height = 0;
+        int value = 0;
+    };
+    // The band of the table's rows from place on, count of them, where
+    // they show and the screen's rows above them stay.
+    Band bandOf(int place, int count) const;
+    // Scroll bars, and the screen where the change shows: the rows below a
+    // band move by its height (the band's rows came in: down; went: up),
+    // so that only the rows that came and the rows moved into sight are
+    // drawn anew; without a band, all of it where the change is on it.
+    void showChange(int place, const Band& band, bool came);
 
     // A removal the view's table has already taken: rows from place on,
     // count of them, under parentItem.
@@ -49,6 +66,7 @@ private:
         int parentItem = -1;
         int place = 0;
         int count = 0;
+        Band band;
     };
     Taken m_taken;
     // The view's own handler of removed rows is out of the way; without

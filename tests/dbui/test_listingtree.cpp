@@ -5,6 +5,7 @@
 
 #include <QHeaderView>
 #include <QRandomGenerator>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTreeWidgetItem>
 #include <private/qtreeview_p.h>
@@ -239,6 +240,75 @@ private slots:
             checkAgainstFullLayout(*tree, QStringLiteral("step %1: %2").arg(step).arg(what));
             if (QTest::currentTestFailed())
                 return;
+        }
+    }
+
+    // What the screen shows after rows came or went where they show - the
+    // rows below moved by the rows' height rather than drawn anew - is
+    // what a fresh drawing of the whole tree shows: rows at the top, in the
+    // middle and at the bottom of the screen, several at once, under an
+    // open row, and the last rows of an open row.
+    void screenAfterChangeShowsTheTree_data()
+    {
+        QTest::addColumn<quint32>("seed");
+        for (quint32 seed : { 3u, 11u, 99u })
+            QTest::newRow(qPrintable(QString::number(seed))) << seed;
+    }
+
+    void screenAfterChangeShowsTheTree()
+    {
+        QFETCH(quint32, seed);
+        QRandomGenerator random(seed);
+        auto tree = shownTree(60, 2);
+        tree->topLevelItem(2)->setExpanded(true);
+        tree->topLevelItem(6)->setExpanded(true);
+        QScreen* screen = tree->screen();
+        const auto shown = [&] {
+            QCoreApplication::processEvents();
+            return screen->grabWindow(tree->winId()).toImage();
+        };
+        QVERIFY(QTest::qWaitForWindowExposed(tree.get()));
+        shown();
+        for (int step = 0; step < 60; ++step) {
+            // Places on the screen and just below it.
+            const int at = random.bounded(14);
+            const int count = 1 + random.bounded(3);
+            QString what;
+            switch (random.bounded(4)) {
+            case 0: {
+                QList<QTreeWidgetItem*> added;
+                for (int i = 0; i < count; ++i)
+                    added << new QTreeWidgetItem({ QStringLiteral("neu %1 %2").arg(step).arg(i) });
+                tree->insertTopLevelItems(at, added);
+                what = QStringLiteral("%1 in at %2").arg(count).arg(at);
+                break;
+            }
+            case 1:
+                tree->model()->removeRows(at, qMin(count, tree->topLevelItemCount() - at));
+                what = QStringLiteral("%1 out at %2").arg(count).arg(at);
+                break;
+            case 2: {
+                QTreeWidgetItem* open = tree->topLevelItem(at % 8);
+                open->setExpanded(true);
+                open->insertChild(random.bounded(open->childCount() + 1), new QTreeWidgetItem({ QStringLiteral("Kind neu") }));
+                what = QStringLiteral("child in under %1").arg(at % 8);
+                break;
+            }
+            default: {
+                QTreeWidgetItem* open = tree->topLevelItem(at % 8);
+                open->setExpanded(true);
+                if (open->childCount() > 0)
+                    delete open->takeChild(open->childCount() - 1);
+                what = QStringLiteral("last child out under %1").arg(at % 8);
+                break;
+            }
+            }
+            const QImage changed = shown();
+            tree->viewport()->update();
+            const QImage fresh = shown();
+            QVERIFY2(changed == fresh, qPrintable(QStringLiteral("step %1: %2").arg(step).arg(what)));
+            if (tree->topLevelItemCount() < 20)
+                tree->insertTopLevelItems(20, { new QTreeWidgetItem({ QStringLiteral("Auffüllung") }) });
         }
     }
 
