@@ -244,10 +244,11 @@ private slots:
     }
 
     // What the screen shows after rows came or went where they show - the
-    // rows below moved by the rows' height rather than drawn anew - is
-    // what a fresh drawing of the whole tree shows: rows at the top, in the
-    // middle and at the bottom of the screen, several at once, under an
-    // open row, and the last rows of an open row.
+    // rows below moved by the rows' height rather than drawn anew, the
+    // scroll bar drawn only where its look changed - is what a fresh
+    // drawing of the whole tree shows: rows at the top, in the middle and
+    // at the bottom of the screen, several at once, under an open row, and
+    // the last rows of an open row.
     void screenAfterChangeShowsTheTree_data()
     {
         QTest::addColumn<quint32>("seed");
@@ -304,7 +305,9 @@ private slots:
             }
             }
             const QImage changed = shown();
-            tree->viewport()->update();
+            tree->update();
+            for (QWidget* part : tree->findChildren<QWidget*>())
+                part->update();
             const QImage fresh = shown();
             QVERIFY2(changed == fresh, qPrintable(QStringLiteral("step %1: %2").arg(step).arg(what)));
             if (tree->topLevelItemCount() < 20)
