@@ -33,6 +33,14 @@ struct IndexMaker : QAbstractItemModel
 constexpr auto makeIndex =
     static_cast<QModelIndex (QAbstractItemModel::*)(int, int, void*) const>(&IndexMaker::createIndex);
 
+// Whether the view has put off a layout of all its rows. The flag lies in
+// a part of the view whose type record the toolkit keeps to itself, which
+// the sanitizer's type check of the access would need.
+__attribute__((no_sanitize("vptr"))) bool layoutPutOff(const QTreeView* view)
+{
+    return shownRowsOf(view)->delayedPendingLayout;
+}
+
 // Every shown ancestor from item up counts delta more shown rows below it.
 void addToShownTotals(QTreeViewPrivate* d, int item, int delta)
 {
@@ -56,7 +64,7 @@ ListingTree::ListingTree(QWidget* parent)
 ListingTree::ShownParent ListingTree::shownParent(const QModelIndex& parent) const
 {
     const QTreeViewPrivate* d = shownRowsOf(this);
-    if (!m_replaced || d->delayedPendingLayout || !d->hiddenIndexes.isEmpty() || rootIndex().isValid())
+    if (!m_replaced || layoutPutOff(this) || !d->hiddenIndexes.isEmpty() || rootIndex().isValid())
         return {};
     if (!parent.isValid())
         return { true, -1 };
@@ -95,7 +103,7 @@ void ListingTree::rowsInserted(const QModelIndex& parent, int start, int end)
     }
     // A new row the view would show open at once is left to its layout.
     for (int row = start; row <= end; ++row) {
-        if (d->isIndexExpanded(model()->index(row, 0, parent))) {
+        if (isExpanded(model()->index(row, 0, parent))) {
             QTreeWidget::rowsInserted(parent, start, end);
             return;
         }

@@ -70,7 +70,9 @@ QString describe(const QVector<ShownRow>& rows)
     return lines.join(QLatin1Char('\n'));
 }
 
-bool layoutPending(const QTreeView& view)
+// The flag lies in a part whose type record the toolkit keeps to itself,
+// which the sanitizer's type check of the access would need.
+__attribute__((no_sanitize("vptr"))) bool layoutPending(const QTreeView& view)
 {
     return tableOf(view)->delayedPendingLayout;
 }
