@@ -219,7 +219,7 @@ ListingTree::Band ListingTree::bandOf(int place, int count) const
     band.value = verticalScrollBar()->value();
     // With alternating colours every row below a change of an odd count
     // changes colour; rows before the first on the screen move it all.
-    if (alternatingRowColors() || count <= 0 || d->viewItems.isEmpty())
+    if (!isVisible() || alternatingRowColors() || count <= 0 || d->viewItems.isEmpty())
         return band;
     const int first = d->firstVisibleItem();
     if (first < 0 || place < first || place > d->lastVisibleItem() + 1)
@@ -240,6 +240,9 @@ void ListingTree::showChange(int place, const Band& band, bool came)
     if (d->lastViewedItem >= d->viewItems.size())
         d->lastViewedItem = 0;
     d->updateScrollBars();
+    // A tree not on the screen measures no row for it.
+    if (!isVisible())
+        return;
     QWidget* screen = viewport();
     if (band.top >= 0 && verticalScrollBar()->value() == band.value) {
         const QRect below(0, band.top, screen->width(), screen->height() - band.top);
