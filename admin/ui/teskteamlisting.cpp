@@ -74,6 +74,9 @@ TeskTeamListing::TeskTeamListing(QWidget* parent, TeskDB* db)
     , m_db(db)
 {
     tree->setRootIsDecorated(true);
+    // Every row is one line, a team's with its check box as high as a
+    // player's: a changed cell has the tree measure no row.
+    tree->setUniformRowHeights(true);
     tree->sortByColumn(teskteamlisting::NameColumn, Qt::AscendingOrder);
     reload();
     connect(m_db, &TeskDB::signalTeamChanged, this, &TeskTeamListing::updateRow);
