@@ -167,6 +167,7 @@ void TestTeamNameCache::changedTeamReadWhenAsked()
     const int withoutCache = reads;
     QVERIFY(TeskTeamNameCache::of(m_db.get())->fill());
     const TeskTeamNameCache& cache = *TeskTeamNameCache::of(m_db.get());
+    QCOMPARE(cache.displayName(id, 0), QStringLiteral("Nordstadt 2"));
     const quint64 generation = cache.generation();
     reads = 0;
     store(QStringLiteral("Nordstadt 3"));
