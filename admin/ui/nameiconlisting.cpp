@@ -118,10 +118,7 @@ void NameIconListing::showIcon(int id, const PictureReader::Picture& icon)
     // After the chosen name columns, as addRow lays them out.
     const int iconColumn = ((m_flags & NameIconEdit::ShortName) ? 1 : 0) + ((m_flags & NameIconEdit::LongName) ? 1 : 0);
     const QIcon shown(QPixmap::fromImage(icon.image));
-    for (int i = 0; i < tree->topLevelItemCount(); ++i) {
-        QTreeWidgetItem* row = tree->topLevelItem(i);
-        if (row->data(0, Qt::UserRole).toInt() != id)
-            continue;
+    for (QTreeWidgetItem* row : findItems(id)) {
         row->setText(iconColumn, QString());
         row->setIcon(iconColumn, shown);
     }
