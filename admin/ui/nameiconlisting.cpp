@@ -88,7 +88,7 @@ void NameIconListing::fillRows()
     getItems(rows, -1);
     // The rows at once; each icon as it is read from the file and decoded.
     for (const NameIcon& row : qAsConst(rows)) {
-        addRow(row);
+        tree->addTopLevelItem(addRow(row));
         if (m_flags & NameIconEdit::Icon)
             m_iconReading->enqueue(db, m_prototype.iconCell(row.id));
     }
@@ -136,7 +136,9 @@ QTreeWidgetItem* NameIconListing::addRow(const NameIcon& item)
         texts << item.name;
     if (m_flags & NameIconEdit::LongName)
         texts << item.longName;
-    auto* row = new QTreeWidgetItem(tree, texts);
+    // Its id is written before it goes into the tree: the row index takes
+    // it in then, and needs no walk over the rows.
+    auto* row = new QTreeWidgetItem(texts);
     row->setData(0, Qt::UserRole, item.id);
     if (m_flags & NameIconEdit::Icon) {
         // The column exists before its icon is read, and without one.
