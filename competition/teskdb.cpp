@@ -617,15 +617,12 @@ void TeskDB::announceTeam(const TeskTeamData& team)
 {
     NotifiedTeam notified;
     notified.id = team.id;
-    auto stored = std::make_shared<TeskTeamData>();
     // Taken as the file holds it only while this connection wrote nothing
     // after it (a later store in the same transaction, a statement of its
     // own): otherwise the listeners read it.
-    if (team.asStored(*stored)) {
-        notified.record = std::move(stored);
-        notified.changes = ownChanges();
-        notified.connection = connection();
-    }
+    notified.record = std::make_shared<TeskTeamData>(team);
+    notified.changes = ownChanges();
+    notified.connection = connection();
     notify([this, notified] {
         const TeamNotification scope(this, notified);
         emit signalTeamChanged(notified.id);
@@ -634,11 +631,22 @@ void TeskDB::announceTeam(const TeskTeamData& team)
 
 bool TeskDB::getTeam(TeskTeamData& out, int id)
 {
-    const NotifiedTeam& notified = m_notifiedTeam;
+    NotifiedTeam& notified = m_notifiedTeam;
     if (notified.record && id >= 1 && id == notified.id && notified.changes == ownChanges()
         && notified.connection == connection()) {
-        out = *notified.record;
-        return true;
+        // Its stored form once, for every listener that asks.
+        if (!notified.asStored) {
+            TeskTeamData stored;
+            if (notified.record->asStored(stored))
+                *notified.record = stored;
+            else
+                notified.record.reset();
+            notified.asStored = true;
+        }
+        if (notified.record) {
+            out = *notified.record;
+            return true;
+        }
     }
     return readTeam(this, out, id);
 }

@@ -175,14 +175,16 @@ private:
     // the record as stored while nothing was written after it.
     void announceTeam(const TeskTeamData& team);
 
-    // The team whose change signal goes out, as the file held it when it
-    // was stored (nothing while it is not known without a read).
+    // The team whose change signal goes out, as it was stored; turned into
+    // what the file holds when first asked for (nothing when that is not
+    // known without a read).
     struct NotifiedTeam
     {
         int id = 0;
         qint64 changes = -1;
         quint64 connection = 0;
-        std::shared_ptr<const TeskTeamData> record;
+        std::shared_ptr<TeskTeamData> record;
+        bool asStored = false;
     };
     class TeamNotification;
     NotifiedTeam m_notifiedTeam;
