@@ -12,7 +12,8 @@
 // with this bench on this machine) beside it.
 // Goals: each change with the windows open within 1.5 times the same change
 // with none; the import's commit, where the windows take its changes, holds
-// them less than half a second (it shows no progress).
+// them less than half a second (a batch of 300 teams is below the size from
+// which the windows take a batch with progress).
 
 #include "benchsupport.h"
 #include "everydayfile.h"

@@ -235,7 +235,7 @@ int TeskDB::joinSportler(int a, int b)
             team.substitutes[team.substitutes.indexOf(removed)] = kept;
         if (!team.update(this))
             return failedJoin();
-        notify([this, id = team.id] { emit signalTeamChanged(id); });
+        announceTeam(team);
     }
     // The removed person is in no team any more, so its removal goes
     // through now.
@@ -372,7 +372,9 @@ int TeskDB::failedJoin()
 template <class Record, class Argument>
 void TeskDB::announceRecord(void (TeskDB::*changed)(Argument), const Record& record, int id)
 {
-    if constexpr (std::is_same_v<Argument, int>)
+    if constexpr (std::is_same_v<Record, TeskTeamData>)
+        announceTeam(record);
+    else if constexpr (std::is_same_v<Argument, int>)
         notify([this, changed, id] { emit(this->*changed)(id); });
     else
         notify([this, changed, record] { emit(this->*changed)(record); });
@@ -591,9 +593,67 @@ int TeskDB::joinTeam(int a, int b)
     return result;
 }
 
+// While a team's change signal goes out, getTeam answers for it.
+class TeskDB::TeamNotification
+{
+public:
+    TeamNotification(TeskDB* db, NotifiedTeam team)
+        : m_db(db)
+        , m_outer(std::move(db->m_notifiedTeam))
+    {
+        m_db->m_notifiedTeam = std::move(team);
+    }
+    ~TeamNotification() { m_db->m_notifiedTeam = std::move(m_outer); }
+    TeamNotification(const TeamNotification&) = delete;
+    TeamNotification& operator=(const TeamNotification&) = delete;
+
+private:
+    TeskDB* m_db;
+    // A listener that stores another team notifies inside this one.
+    NotifiedTeam m_outer;
+};
+
+void TeskDB::announceTeam(const TeskTeamData& team)
+{
+    NotifiedTeam notified;
+    notified.id = team.id;
+    // Taken as the file holds it only while this connection wrote nothing
+    // after it (a later store in the same transaction, a statement of its
+    // own): otherwise the listeners read it.
+    notified.record = std::make_shared<TeskTeamData>(team);
+    notified.changes = ownChanges();
+    notified.connection = connection();
+    notify([this, notified] {
+        const TeamNotification scope(this, notified);
+        emit signalTeamChanged(notified.id);
+    });
+}
+
 bool TeskDB::getTeam(TeskTeamData& out, int id)
 {
+    NotifiedTeam& notified = m_notifiedTeam;
+    if (notified.record && id >= 1 && id == notified.id && notified.changes == ownChanges()
+        && notified.connection == connection()) {
+        // Its stored form once, for every listener that asks.
+        if (!notified.asStored) {
+            TeskTeamData stored;
+            if (notified.record->asStored(stored))
+                *notified.record = stored;
+            else
+                notified.record.reset();
+            notified.asStored = true;
+        }
+        if (notified.record) {
+            out = *notified.record;
+            return true;
+        }
+    }
     return readTeam(this, out, id);
+}
+
+bool TeskDB::getTeamsById(const QList<int>& ids, GemoDBList<TeskTeamData>& out)
+{
+    return TeskTeamData::selectIds(this, ids, out);
 }
 
 bool TeskDB::getTeams(GemoDBList<TeskTeamData>& out, const TeskTeamData* filter)

@@ -14,6 +14,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+
 class TeskLocationData;
 class TeskTeamData;
 
@@ -53,8 +55,13 @@ public:
     // The surviving id (the lower one); a team of a current competition
     // is not removed. -1 when the removal failed.
     int joinTeam(int a, int b);
+    // While the signal of a team just stored goes out, its record as the
+    // file holds it, without a statement (unless written over meanwhile).
     bool getTeam(TeskTeamData& out, int id);
     bool getTeams(GemoDBList<TeskTeamData>& out, const TeskTeamData* filter);
+    // The stored teams of those ids, in no particular order, by a few
+    // statements rather than one per team.
+    bool getTeamsById(const QList<int>& ids, GemoDBList<TeskTeamData>& out);
     bool getTeamsByDiscipline(GemoDBList<TeskTeamData>& out, int discipline);
     QString portableTeam(int id);
     int findPortableTeam(const QString& text);
@@ -164,6 +171,23 @@ private:
     bool removeRecord(int id, void (TeskDB::*removed)(int));
     template <class Record, class Argument>
     void announceRecord(void (TeskDB::*changed)(Argument), const Record& record, int id);
+    // The change signal of a stored team, which getTeam answers for from
+    // the record as stored while nothing was written after it.
+    void announceTeam(const TeskTeamData& team);
+
+    // The team whose change signal goes out, as it was stored; turned into
+    // what the file holds when first asked for (nothing when that is not
+    // known without a read).
+    struct NotifiedTeam
+    {
+        int id = 0;
+        qint64 changes = -1;
+        quint64 connection = 0;
+        std::shared_ptr<TeskTeamData> record;
+        bool asStored = false;
+    };
+    class TeamNotification;
+    NotifiedTeam m_notifiedTeam;
 
     QList<GemoDBString> m_disciplines;
 };

@@ -184,6 +184,54 @@ bool TeskTeamData::remove(TeskDB* db, int id)
     return teskteamdata::teamTable().remove(db, id);
 }
 
+TeskTeamData TeskTeamData::fromRow(const QStringList& row)
+{
+    TeskTeamData team;
+    for (int cell = 0; cell < row.size(); ++cell) {
+        const QString& text = row.at(cell);
+        if (cell == 0) {
+            team.id = textToInt(text);
+        } else if (cell <= 7) {
+            if (textToInt(text) > 0)
+                team.regulars << textToInt(text);
+        } else if (cell == 8 || cell == 9 || cell == 14 || cell == 15) {
+            if (textToInt(text) > 0)
+                team.substitutes << textToInt(text);
+        } else if (cell == 10) {
+            team.name = text;
+        } else if (cell == 11) {
+            team.discipline = textToInt(text);
+        } else if (cell == 12) {
+            team.ageClass = textToInt(text);
+        } else if (cell == 13) {
+            team.teamClass = text;
+        }
+    }
+    return team;
+}
+
+bool TeskTeamData::asStored(TeskTeamData& out) const
+{
+    if (id < 1)
+        return false;
+    QStringList texts;
+    if (!TableDescription::readBack(teskteamdata::rowOf(*this), texts))
+        return false;
+    out = fromRow(texts);
+    return true;
+}
+
+bool TeskTeamData::selectIds(TeskDB* db, const QList<int>& ids, GemoDBList<TeskTeamData>& out)
+{
+    out.clear();
+    GemoDBResult result;
+    if (!teskteamdata::teamTable().selectIds(db, ids, &result))
+        return false;
+    for (const QStringList& row : qAsConst(result.rows))
+        out.QList<TeskTeamData>::append(fromRow(row)); // keeps the stored id
+    return true;
+}
+
 bool TeskTeamData::select(TeskDB* db, GemoDBList<TeskTeamData>& out, const TeskTeamData* filter)
 {
     out.clear();
@@ -210,27 +258,7 @@ bool TeskTeamData::select(TeskDB* db, GemoDBList<TeskTeamData>& out, const TeskT
     // Asked of the system only where an age decides.
     const QDate today = byAge ? QDate::currentDate() : QDate();
     for (const QStringList& row : qAsConst(result.rows)) {
-        TeskTeamData team;
-        for (int cell = 0; cell < row.size(); ++cell) {
-            const QString& text = row.at(cell);
-            if (cell == 0) {
-                team.id = textToInt(text);
-            } else if (cell <= 7) {
-                if (textToInt(text) > 0)
-                    team.regulars << textToInt(text);
-            } else if (cell == 8 || cell == 9 || cell == 14 || cell == 15) {
-                if (textToInt(text) > 0)
-                    team.substitutes << textToInt(text);
-            } else if (cell == 10) {
-                team.name = text;
-            } else if (cell == 11) {
-                team.discipline = textToInt(text);
-            } else if (cell == 12) {
-                team.ageClass = textToInt(text);
-            } else if (cell == 13) {
-                team.teamClass = text;
-            }
-        }
+        const TeskTeamData team = fromRow(row);
         if (byAge) {
             const TeskTeam view(db, team);
             bool admitted = false;

@@ -7,6 +7,7 @@
 #include "db/teamdatabase.h"
 
 #include <QString>
+#include <QStringList>
 
 class TeskDB;
 
@@ -44,6 +45,14 @@ public:
     static bool remove(TeskDB* db, int id);
     static bool select(TeskDB* db, GemoDBList<TeskTeamData>& out, const TeskTeamData* filter);
     static bool selectByDiscipline(TeskDB* db, GemoDBList<TeskTeamData>& out, int discipline);
+    // The teams of those ids that are stored, in no particular order.
+    static bool selectIds(TeskDB* db, const QList<int>& ids, GemoDBList<TeskTeamData>& out);
+    // The team as a read of its row gives it back once it is stored (the
+    // texts in their stored form, the places the table has); false when
+    // that is not known without reading it.
+    bool asStored(TeskTeamData& out) const;
+    // A row as the table gives it, in stored order.
+    static TeskTeamData fromRow(const QStringList& row);
 
     QString teamClass;
     QString sql;

@@ -203,17 +203,29 @@ bool TeskTeamNameCache::readLogos(const QList<int>& ids, int mode, const std::fu
     return true;
 }
 
+bool TeskTeamNameCache::derivedFrom(int id) const
+{
+    // A team asked for while unknown was shown as unknown.
+    const auto it = m_entries.constFind(id);
+    return it != m_entries.constEnd() && (!it->known || !it->names.isEmpty() || !it->logos.isEmpty());
+}
+
 void TeskTeamNameCache::teamChanged(int id)
 {
     // Read again when asked for: most teams a change reaches are shown by
-    // no competition. Before the first fill nothing is held.
+    // no competition. Before the first fill nothing is held. The holders
+    // of derived texts take them anew only where one came from this team.
+    const bool derived = derivedFrom(id);
     m_entries.remove(id);
-    ++m_generation;
+    if (derived)
+        ++m_generation;
 }
 
 void TeskTeamNameCache::teamRemoved(int id)
 {
+    const bool derived = derivedFrom(id);
     if (m_filled && id >= 1)
         m_entries.insert(id, Entry());
-    ++m_generation;
+    if (derived)
+        ++m_generation;
 }

@@ -5,7 +5,7 @@
 // a display mode is derived from the record on first use and kept. A team
 // changed through the database is read again when next asked for (one
 // removed is known as gone), and generation() tells the holders of derived
-// texts to take them anew.
+// texts to take them anew when one was derived from it.
 //
 // One cache per database, owned by it as a child object.
 
@@ -67,6 +67,9 @@ private:
 
     bool readAll() const;
     void teamChanged(int id);
+    // Whether a name or logo was derived from the team, or it was asked
+    // for and unknown.
+    bool derivedFrom(int id) const;
     void teamRemoved(int id);
     // The entry of a team, read on its own when the fill did not hold it.
     Entry& entry(int id) const;

@@ -310,6 +310,19 @@ bool getAthlete(GemoDB* db, Athlete& out, int id)
     return true;
 }
 
+bool getAthletesById(GemoDB* db, const QList<int>& ids, GemoDBList<Athlete>& out)
+{
+    out.clear();
+    if (!db)
+        return false;
+    GemoDBResult result;
+    if (!sportlerTable().selectIds(db, ids, &result))
+        return false;
+    for (const QStringList& row : qAsConst(result.rows))
+        out.QList<Athlete>::append(personFromRow(row)); // keeps the stored id
+    return true;
+}
+
 bool readPersonRow(GemoDB* db, int id, QStringList& row, bool& found)
 {
     row.clear();

@@ -2,6 +2,7 @@
 // The person table "sportler": creation, upgrade of older files, queries and
 // removal. The rows themselves are written by Athlete::insert/update.
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -35,6 +36,9 @@ bool getAthletes(GemoDB* db, GemoDBList<Athlete>& out, const Athlete* filter, in
 // The one person with this id; out stays as it was when there is none.
 bool getAthlete(GemoDB* db, Athlete& out, int id);
 
+// The stored persons of those ids, of any role, in no particular order, by a
+// few statements rather than one per person.
+bool getAthletesById(GemoDB* db, const QList<int>& ids, GemoDBList<Athlete>& out);
 // The stored row of one person as getAthletes reads it (found: there is
 // one), and what getAthletes' conditions on the club (0: any) and the role
 // bits (0: any) say of it, so that a row read once answers several reads

@@ -125,3 +125,63 @@ bool TableDescription::select(GemoDB* db, const QList<Condition>& conditions, Ge
         values << condition.value;
     return db->query(selectSql(conditions, orderBy), values, result);
 }
+
+bool TableDescription::selectIds(GemoDB* db, const QList<int>& ids, GemoDBResult* result) const
+{
+    // The engine takes a bounded number of values per statement.
+    constexpr int idsPerStatement = 500;
+    result->clear();
+    for (int first = 0; first < ids.size(); first += idsPerStatement) {
+        const QList<int> part = ids.mid(first, idsPerStatement);
+        QVariantList values;
+        values.reserve(part.size());
+        for (int id : part)
+            values << id;
+        QStringList marks;
+        marks.reserve(part.size());
+        for (int i = 0; i < part.size(); ++i)
+            marks << QStringLiteral("?");
+        GemoDBResult read;
+        const QString term = m_idColumn + QStringLiteral(" IN (") + marks.join(QLatin1Char(',')) + QLatin1Char(')');
+        if (!db->query(select({term}, QString()), values, &read))
+            return false;
+        result->columnNames = read.columnNames;
+        result->columnTypes = read.columnTypes;
+        result->rows += read.rows;
+    }
+    return true;
+}
+
+bool TableDescription::readBack(const QVariantList& values, QStringList& texts)
+{
+    texts.clear();
+    texts.reserve(values.size());
+    for (const QVariant& value : values) {
+        switch (value.userType()) {
+        case QMetaType::UnknownType:
+            // NULL reads as no text.
+            texts << QString();
+            break;
+        case QMetaType::Int:
+        case QMetaType::LongLong:
+            texts << QString::number(value.toLongLong());
+            break;
+        case QMetaType::QString: {
+            // A column of numbers would store a text that reads as a number
+            // as that number, and give back its own digits.
+            const QString text = value.toString();
+            bool number = false;
+            text.trimmed().toDouble(&number);
+            if (number)
+                return false;
+            // Bound as UTF-8, read back through the same decoding a select
+            // runs (which ends a text at its first NUL).
+            texts << decodeText(text.toUtf8());
+            break;
+        }
+        default:
+            return false;
+        }
+    }
+    return true;
+}

@@ -67,6 +67,15 @@ public:
     // Every column of the rows that meet all conditions (all rows without).
     bool select(GemoDB* db, const QList<Condition>& conditions, GemoDBResult* result,
                 const QString& orderBy = QString()) const;
+    // Every column of the rows of those ids (in no particular order), by a
+    // few statements rather than one per id; result's rows are replaced.
+    bool selectIds(GemoDB* db, const QList<int>& ids, GemoDBResult* result) const;
+    // The texts a select gives back of a row written with these values (as
+    // replace binds them): what the file holds once it is written, without
+    // reading it. False for a kind of value whose text is not known here,
+    // and for a text that reads as a number (a column of numbers would
+    // store it as one).
+    static bool readBack(const QVariantList& values, QStringList& texts);
 
 private:
     QString select(const QStringList& terms, const QString& orderBy) const;

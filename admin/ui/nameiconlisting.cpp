@@ -88,7 +88,7 @@ void NameIconListing::fillRows()
     getItems(rows, -1);
     // The rows at once; each icon as it is read from the file and decoded.
     for (const NameIcon& row : qAsConst(rows)) {
-        addRow(row);
+        tree->addTopLevelItem(addRow(row));
         if (m_flags & NameIconEdit::Icon)
             m_iconReading->enqueue(db, m_prototype.iconCell(row.id));
     }
@@ -118,10 +118,7 @@ void NameIconListing::showIcon(int id, const PictureReader::Picture& icon)
     // After the chosen name columns, as addRow lays them out.
     const int iconColumn = ((m_flags & NameIconEdit::ShortName) ? 1 : 0) + ((m_flags & NameIconEdit::LongName) ? 1 : 0);
     const QIcon shown(QPixmap::fromImage(icon.image));
-    for (int i = 0; i < tree->topLevelItemCount(); ++i) {
-        QTreeWidgetItem* row = tree->topLevelItem(i);
-        if (row->data(0, Qt::UserRole).toInt() != id)
-            continue;
+    for (QTreeWidgetItem* row : findItems(id)) {
         row->setText(iconColumn, QString());
         row->setIcon(iconColumn, shown);
     }
@@ -139,7 +136,9 @@ QTreeWidgetItem* NameIconListing::addRow(const NameIcon& item)
         texts << item.name;
     if (m_flags & NameIconEdit::LongName)
         texts << item.longName;
-    auto* row = new QTreeWidgetItem(tree, texts);
+    // Its id is written before it goes into the tree: the row index takes
+    // it in then, and needs no walk over the rows.
+    auto* row = new QTreeWidgetItem(texts);
     row->setData(0, Qt::UserRole, item.id);
     if (m_flags & NameIconEdit::Icon) {
         // The column exists before its icon is read, and without one.

@@ -59,11 +59,11 @@ private:
     void fillRows() override;
     QTreeWidgetItem* addStoredRow(int id) override;
     bool removeRecord(int id) override;
-    // The row, its icon asked for.
+    // The row, its icon asked for; not yet in the tree.
     QTreeWidgetItem* addItem(const NameIcon& item);
     // The stored icon of a row, read in parts: to the decoding.
     void storedIconRead(int id, const RecordPicture& icon);
-    // The row without its icon.
+    // The row without its icon, not yet in the tree.
     QTreeWidgetItem* addRow(const NameIcon& item);
     // The icon read for the entry's rows, if they are still there.
     void showIcon(int id, const PictureReader::Picture& icon);

@@ -64,12 +64,14 @@ void TeskCardReasonListing::fillRows()
     GemoDBList<TeskCardReason> reasons;
     m_db->getCardReasonsByType(reasons, m_type);
     for (const TeskCardReason& reason : qAsConst(reasons))
-        addItem(reason);
+        tree->addTopLevelItem(addItem(reason));
 }
 
 QTreeWidgetItem* TeskCardReasonListing::addItem(const TeskCardReason& reason)
 {
-    auto* item = new QTreeWidgetItem(tree, { reason.text });
+    // Its id is written before it goes into the tree: the row index takes
+    // it in then, and needs no walk over the rows.
+    auto* item = new QTreeWidgetItem(QStringList{ reason.text });
     item->setCheckState(teskcardreasonlisting::TextColumn, Qt::Unchecked);
     item->setData(teskcardreasonlisting::TextColumn, Qt::UserRole, reason.id);
     return item;

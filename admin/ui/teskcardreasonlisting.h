@@ -33,6 +33,7 @@ private:
     // Only a reason of this listing's type gets a row.
     QTreeWidgetItem* addStoredRow(int id) override;
     bool removeRecord(int id) override;
+    // The reason's row, not yet in the tree.
     QTreeWidgetItem* addItem(const TeskCardReason& reason);
 
     TeskDB* m_db;

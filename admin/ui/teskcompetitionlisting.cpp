@@ -93,15 +93,19 @@ void TeskCompetitionListing::fillList()
     tree->clear();
     QList<TeskCompetitionHeader> headers;
     m_db->getCompetitionsByState(headers, m_state);
-    for (const TeskCompetitionHeader& header : qAsConst(headers))
-        addItem(header);
+    for (const TeskCompetitionHeader& header : qAsConst(headers)) {
+        if (QTreeWidgetItem* row = addItem(header))
+            tree->addTopLevelItem(row);
+    }
 }
 
 QTreeWidgetItem* TeskCompetitionListing::addItem(const TeskCompetitionHeader& header)
 {
     if (header.state != m_state)
         return nullptr;
-    auto* item = new QTreeWidgetItem(tree, { header.name, TeskCompetition::typeText(header.type) });
+    // Its id is written before it goes into the tree: the row index takes
+    // it in then, and needs no walk over the rows.
+    auto* item = new QTreeWidgetItem(QStringList{ header.name, TeskCompetition::typeText(header.type) });
     item->setCheckState(teskcompetitionlisting::NameColumn, Qt::Unchecked);
     item->setData(teskcompetitionlisting::NameColumn, Qt::UserRole, header.ID);
     item->setData(teskcompetitionlisting::TypeColumn, teskcompetitionlisting::TypeRole, header.type);

@@ -41,7 +41,8 @@ public:
     bool openEditor(int id, bool copy) override;
     void removeEntry(int id) override;
 
-    // A row for a competition of this listing's state, else nullptr.
+    // A row for a competition of this listing's state (not yet in the
+    // tree), else nullptr.
     QTreeWidgetItem* addItem(const TeskCompetitionHeader& header);
 
 public slots:

@@ -60,7 +60,7 @@ void TeskLocationListing::fillRows()
     }
     for (const TeskLocationData& venue : qAsConst(venues)) {
         if (isListed(venue))
-            addItem(venue, venue.club == 0 ? Club() : clubs.value(venue.club));
+            tree->addTopLevelItem(addItem(venue, venue.club == 0 ? Club() : clubs.value(venue.club)));
     }
 }
 
@@ -113,7 +113,9 @@ bool TeskLocationListing::isListed(const TeskLocationData& venue) const
 
 QTreeWidgetItem* TeskLocationListing::addItem(const TeskLocationData& venue, const Club& club)
 {
-    auto* item = new QTreeWidgetItem(tree);
+    // Its id is written before it goes into the tree: the row index takes
+    // it in then, and needs no walk over the rows.
+    auto* item = new QTreeWidgetItem;
     item->setText(ClubColumn, club.name);
     item->setData(ClubColumn, Qt::UserRole, venue.id);
     item->setText(FederationColumn, club.federation);

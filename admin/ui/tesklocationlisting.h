@@ -40,7 +40,7 @@ private:
     bool removeRecord(int id) override;
     bool isListed(const TeskLocationData& venue) const;
     // The venue's row with its club's name and federation (an empty club
-    // for one that is gone).
+    // for one that is gone), not yet in the tree.
     QTreeWidgetItem* addItem(const TeskLocationData& venue, const Club& club);
     // Renews the rows of the club's venues.
     void clubChanged(int clubId);

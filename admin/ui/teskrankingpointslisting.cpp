@@ -44,12 +44,14 @@ void TeskRankingPointsListing::fillRows()
     GemoDBList<TeskRankingPoints> systems;
     TeskRankingPoints::select(m_db, systems, nullptr);
     for (const TeskRankingPoints& system : qAsConst(systems))
-        addItem(system);
+        tree->addTopLevelItem(addItem(system));
 }
 
 QTreeWidgetItem* TeskRankingPointsListing::addItem(const TeskRankingPoints& points)
 {
-    auto* item = new QTreeWidgetItem(tree, { points.name(), points.pointsText() });
+    // Its id is written before it goes into the tree: the row index takes
+    // it in then, and needs no walk over the rows.
+    auto* item = new QTreeWidgetItem(QStringList{ points.name(), points.pointsText() });
     item->setData(teskrankingpointslisting::NameColumn, Qt::UserRole, points.id());
     return item;
 }

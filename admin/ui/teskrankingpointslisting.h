@@ -25,6 +25,7 @@ private:
     void fillRows() override;
     QTreeWidgetItem* addStoredRow(int id) override;
     bool removeRecord(int id) override;
+    // The system's row, not yet in the tree.
     QTreeWidgetItem* addItem(const TeskRankingPoints& points);
 
     TeskDB* m_db;

@@ -5,6 +5,7 @@
 #include "competition/teskdb.h"
 #include "competition/teskteamdata.h"
 #include "db/addressdb.h"
+#include "db/persontable.h"
 #include "db/gemodblist.h"
 #include "db/ui/heldfill.h"
 
@@ -13,7 +14,6 @@
 #include <QTreeWidget>
 #include <QTreeWidgetItem>
 
-#include <memory>
 
 namespace teskteamlisting {
 
@@ -74,6 +74,9 @@ TeskTeamListing::TeskTeamListing(QWidget* parent, TeskDB* db)
     , m_db(db)
 {
     tree->setRootIsDecorated(true);
+    // Every row is one line, a team's with its check box as high as a
+    // player's: a changed cell has the tree measure no row.
+    tree->setUniformRowHeights(true);
     tree->sortByColumn(teskteamlisting::NameColumn, Qt::AscendingOrder);
     reload();
     connect(m_db, &TeskDB::signalTeamChanged, this, &TeskTeamListing::updateRow);
@@ -120,6 +123,7 @@ void TeskTeamListing::fillRows()
     QList<QTreeWidgetItem*> rows;
     rows.reserve(teams.size());
     m_playerTeams.clear();
+    m_playersToRead.clear();
     for (const TeskTeamData& team : qAsConst(teams)) {
         // Also of the teams the club filter hides: a player's move may
         // bring them in.
@@ -181,16 +185,37 @@ QTreeWidgetItem* TeskTeamListing::makeItem(const TeskTeamData& team, const Playe
     if (m_singleClub > 0 && !clubs.contains(m_singleClub))
         return nullptr;
     auto* item = new QTreeWidgetItem(QTreeWidgetItem::UserType);
-    item->setText(teskteamlisting::NameColumn, team.name);
-    item->setData(teskteamlisting::NameColumn, teskteamlisting::DisciplineRole, team.discipline);
-    item->setData(teskteamlisting::NameColumn, teskteamlisting::AgeClassRole, team.ageClass);
-    item->setText(teskteamlisting::CategoryColumn, categoryText(item));
-    item->setText(teskteamlisting::ClassColumn, team.teamClass);
+    writeTeamCells(item, team);
     item->setCheckState(teskteamlisting::NameColumn, Qt::Unchecked);
     item->setData(teskteamlisting::NameColumn, Qt::UserRole, team.id);
     for (int i = 0; i < shown.size(); ++i)
         new teskteamlisting::PlayerItem(item, i, *shown.at(i).first, shown.at(i).second);
     return item;
+}
+
+void TeskTeamListing::writeTeamCells(QTreeWidgetItem* row, const TeskTeamData& team) const
+{
+    // A cell that keeps its value tells the tree nothing.
+    row->setText(teskteamlisting::NameColumn, team.name);
+    row->setData(teskteamlisting::NameColumn, teskteamlisting::DisciplineRole, team.discipline);
+    row->setData(teskteamlisting::NameColumn, teskteamlisting::AgeClassRole, team.ageClass);
+    row->setText(teskteamlisting::CategoryColumn, categoryText(row));
+    row->setText(teskteamlisting::ClassColumn, team.teamClass);
+}
+
+bool TeskTeamListing::showsPlayersOf(const QTreeWidgetItem* row, const TeskTeamData& team)
+{
+    if (row->childCount() != team.regulars.size() + team.substitutes.size())
+        return false;
+    using teskteamlisting::PlayerItem;
+    for (int i = 0; i < row->childCount(); ++i) {
+        const auto* shown = dynamic_cast<const PlayerItem*>(row->child(i));
+        const bool substitute = i >= team.regulars.size();
+        const int player = substitute ? team.substitutes.at(i - team.regulars.size()) : team.regulars.at(i);
+        if (!shown || shown->player() != player || shown->substitute() != substitute)
+            return false;
+    }
+    return true;
 }
 
 void TeskTeamListing::spanPlayers(QTreeWidgetItem* row, bool span)
@@ -223,8 +248,10 @@ void TeskTeamListing::playerChanged(int athleteId)
     for (int id : teams) {
         // A player removed leaves his teams' rows; with the club filter on,
         // his club may take a team in or out of it: the team read again.
-        if (!stored || m_singleClub > 0 || !renamePlayer(findItem(id), player))
+        if (!stored || m_singleClub > 0 || !renamePlayer(findItem(id), player)) {
+            m_playersToRead.insert(id);
             updateRow(id);
+        }
     }
 }
 
@@ -246,20 +273,64 @@ bool TeskTeamListing::renamePlayer(QTreeWidgetItem* row, const Athlete& player)
     return found;
 }
 
+bool TeskTeamListing::readTeamRecord(int id, TeskTeamData& team)
+{
+    if (!m_readAhead)
+        return m_db->getTeam(team, id);
+    const auto ahead = m_aheadTeams.constFind(id);
+    if (ahead == m_aheadTeams.constEnd())
+        return false;
+    team = *ahead;
+    return true;
+}
+
 bool TeskTeamListing::readTeam(int id, TeskTeamData& team, Players& players)
 {
-    if (!m_db->getTeam(team, id))
+    if (!readTeamRecord(id, team))
         return false;
     Athlete player;
     for (int playerId : team.regulars + team.substitutes) {
-        if (m_db->getAthlete(player, playerId))
+        if (m_readAhead) {
+            const auto ahead = m_aheadPlayers.constFind(playerId);
+            if (ahead != m_aheadPlayers.constEnd())
+                players.insert(playerId, *ahead);
+        } else if (m_db->getAthlete(player, playerId)) {
             players.insert(playerId, player);
+        }
     }
     return true;
 }
 
+void TeskTeamListing::readAhead(const QList<int>& ids)
+{
+    GemoDBList<TeskTeamData> teams;
+    if (!m_db->getTeamsById(ids, teams))
+        return;
+    QList<int> playerIds;
+    for (const TeskTeamData& team : qAsConst(teams)) {
+        m_aheadTeams.insert(team.id, team);
+        playerIds += team.regulars + team.substitutes;
+    }
+    GemoDBList<Athlete> persons;
+    if (!playerIds.isEmpty() && !getAthletesById(m_db, playerIds, persons)) {
+        m_aheadTeams.clear();
+        return;
+    }
+    for (const Athlete& person : qAsConst(persons))
+        m_aheadPlayers.insert(person.id, person);
+    m_readAhead = true;
+}
+
+void TeskTeamListing::readAheadDone()
+{
+    m_readAhead = false;
+    m_aheadTeams.clear();
+    m_aheadPlayers.clear();
+}
+
 QTreeWidgetItem* TeskTeamListing::addStoredRow(int id)
 {
+    m_playersToRead.remove(id);
     TeskTeamData team;
     Players players;
     if (!readTeam(id, team, players)) {
@@ -273,28 +344,18 @@ QTreeWidgetItem* TeskTeamListing::addStoredRow(int id)
 
 bool TeskTeamListing::renewInPlace(QTreeWidgetItem* row, int id)
 {
+    if (m_playersToRead.contains(id))
+        return false;
     TeskTeamData team;
-    Players players;
-    if (!readTeam(id, team, players))
+    if (!readTeamRecord(id, team))
         return false;
-    const std::unique_ptr<QTreeWidgetItem> fresh(makeItem(team, players));
-    if (!fresh || fresh->childCount() != row->childCount())
+    // The player rows stand as they are: a player's own change reaches
+    // them through his signal, so none is read. Other players, or another
+    // order, make the row anew.
+    if (!showsPlayersOf(row, team))
         return false;
-    using teskteamlisting::PlayerItem;
-    for (int i = 0; i < row->childCount(); ++i) {
-        const auto* shown = dynamic_cast<const PlayerItem*>(row->child(i));
-        const auto* stored = dynamic_cast<const PlayerItem*>(fresh->child(i));
-        if (!shown || !stored || shown->player() != stored->player() || shown->substitute() != stored->substitute())
-            return false;
-    }
     m_playerTeams.setTeam(id, team.regulars + team.substitutes);
-    // A cell that keeps its value tells the tree nothing.
-    for (int column = teskteamlisting::NameColumn; column <= teskteamlisting::ClassColumn; ++column)
-        row->setText(column, fresh->text(column));
-    for (int role : {teskteamlisting::DisciplineRole, teskteamlisting::AgeClassRole})
-        row->setData(teskteamlisting::NameColumn, role, fresh->data(teskteamlisting::NameColumn, role));
-    for (int i = 0; i < row->childCount(); ++i)
-        row->child(i)->setText(teskteamlisting::NameColumn, fresh->child(i)->text(teskteamlisting::NameColumn));
+    writeTeamCells(row, team);
     return true;
 }
 

@@ -11,6 +11,7 @@
 #include "db/ui/gemorecordlisting.h"
 
 #include <QHash>
+#include <QSet>
 
 class QTreeWidgetItem;
 class TeskDB;
@@ -47,15 +48,24 @@ private:
     // In place while the team shows the same players in the same order.
     bool renewInPlace(QTreeWidgetItem* row, int id) override;
     bool removeRecord(int id) override;
+    // A batch's teams and their players, each by a few statements.
+    void readAhead(const QList<int>& ids) override;
+    void readAheadDone() override;
     // The row of the team with its player rows, not yet in the tree; nullptr
     // when the club filter hides it.
     QTreeWidgetItem* makeItem(const TeskTeamData& team, const Players& players) const;
+    // The team's own cells: name, category, class.
+    void writeTeamCells(QTreeWidgetItem* row, const TeskTeamData& team) const;
+    // The row's player rows are the team's players in its order: every
+    // one the team lists, as regular or substitute.
+    static bool showsPlayersOf(const QTreeWidgetItem* row, const TeskTeamData& team);
     // The player rows of a team shown open go across the columns. The tree
     // tracks every row that does, at a cost to each row put in or taken
     // out: only the rows shown do.
     void spanPlayers(QTreeWidgetItem* row, bool span);
     QString categoryText(const QTreeWidgetItem* row) const;
-    // The stored team and its players; false when it is gone.
+    // The stored team (false when it is gone), and its players.
+    bool readTeamRecord(int id, TeskTeamData& team);
     bool readTeam(int id, TeskTeamData& team, Players& players);
     // Renews the rows of the person's teams only.
     void playerChanged(int athleteId);
@@ -67,4 +77,12 @@ private:
     int m_singleClub = 0;
     // The players of every team read, shown or hidden by the filter.
     PlayerTeams m_playerTeams;
+    // Teams whose players changed (their names, clubs or being): their
+    // rows are read anew with the players, not written in place.
+    QSet<int> m_playersToRead;
+    // What readAhead read for a batch: the stored teams of its ids and
+    // their players; nothing else is stored of those ids.
+    bool m_readAhead = false;
+    QHash<int, TeskTeamData> m_aheadTeams;
+    Players m_aheadPlayers;
 };

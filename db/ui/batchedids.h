@@ -11,6 +11,7 @@
 
 #include <functional>
 
+class BatchTaking;
 class GemoDB;
 
 class BatchedIds : public QObject
@@ -19,6 +20,7 @@ public:
     using Take = std::function<void(const QList<int>& ids)>;
     // take runs as the batch ends, with the ids held meanwhile.
     BatchedIds(GemoDB* db, QObject* owner, Take take);
+    ~BatchedIds() override;
 
     // True when a batch is on: the id waits for its end.
     bool hold(int id);
@@ -27,6 +29,7 @@ private:
     void ended();
 
     QPointer<GemoDB> m_db;
+    QPointer<BatchTaking> m_taking;
     Take m_take;
     QList<int> m_ids;
     QSet<int> m_held;

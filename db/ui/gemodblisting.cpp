@@ -246,6 +246,11 @@ QTreeWidgetItem* GemoDBListing::findItem(int id) const
     return rowsById->row(id);
 }
 
+QVector<QTreeWidgetItem*> GemoDBListing::findItems(int id) const
+{
+    return rowsById->rows(id);
+}
+
 void GemoDBListing::checkIds(const QList<int>& ids)
 {
     for (int id : ids) {

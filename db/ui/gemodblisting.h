@@ -66,6 +66,8 @@ public:
     // The first top-level row of that record, or nullptr; by an index of
     // the rows, not a walk over them.
     QTreeWidgetItem* findItem(int id) const;
+    // Every top-level row of that record (two while a row is renewed).
+    QVector<QTreeWidgetItem*> findItems(int id) const;
     // Ticks the shown rows of these records (after a refill that lost the
     // ticks) and recounts.
     void checkIds(const QList<int>& ids);

@@ -10,6 +10,8 @@
 #include <QTreeWidget>
 #include <QTreeWidgetItem>
 
+#include <memory>
+
 GemoRecordListing::GemoRecordListing(QWidget* parent, AddressDB* db)
     : GemoDBListing(parent, db)
     , m_batched(new BatchedIds(db, this, [this](const QList<int>& ids) { renewRows(ids); }))
@@ -75,17 +77,30 @@ void GemoRecordListing::dropRow(int id)
 
 void GemoRecordListing::renewRows(const QList<int>& ids)
 {
+    const bool several = ids.size() > 1;
+    if (several)
+        readAhead(ids);
+    // Made at the first row put in anew, and kept for the rest: while it
+    // lasts the tree sorts nothing itself.
+    std::unique_ptr<SortedRowChange> change;
     for (int id : ids) {
         QTreeWidgetItem* old = findItem(id);
         // Written in place, the row stays, or the sorted tree moves it by
         // its changed sort text alone.
-        if (old && renewInPlace(old, id))
+        if (old && renewInPlace(old, id)) {
+            if (change)
+                change->place(old);
             continue;
+        }
         // A changed record moves to a fresh row at its sorted place: it may
         // sort elsewhere now, and the other rows stay where they are.
-        SortedRowChange change(tree);
-        change.renew(old, addStoredRow(id));
+        if (!change)
+            change = std::make_unique<SortedRowChange>(tree);
+        change->renew(old, addStoredRow(id));
     }
+    change.reset();
+    if (several)
+        readAheadDone();
     // The count of ticked rows follows the rows.
     itemClicked();
 }

@@ -55,6 +55,11 @@ protected:
     // written in place by default.
     virtual bool renewInPlace(QTreeWidgetItem* row, int id);
     virtual bool removeRecord(int id) = 0;
+    // Before the rows of several records are renewed together (a batch):
+    // a listing may read them all at once here, and forget what it read
+    // in readAheadDone. Nothing by default.
+    virtual void readAhead(const QList<int>& ids) { Q_UNUSED(ids) }
+    virtual void readAheadDone() {}
 
 private:
     void renewRows(const QList<int>& ids);

@@ -47,6 +47,17 @@ QTreeWidgetItem* RowsById::row(int id) const
     return first;
 }
 
+QVector<QTreeWidgetItem*> RowsById::rows(int id) const
+{
+    if (m_stale)
+        readAll();
+    const auto shared = m_shared.constFind(id);
+    if (shared != m_shared.constEnd())
+        return shared.value();
+    QTreeWidgetItem* only = m_rows.value(id, nullptr);
+    return only ? QVector<QTreeWidgetItem*>{only} : QVector<QTreeWidgetItem*>();
+}
+
 void RowsById::added(const QModelIndex& parent, int first, int last)
 {
     if (parent.isValid() || m_stale)

@@ -24,6 +24,8 @@ public:
 
     // The first top-level row of that record, or nullptr.
     QTreeWidgetItem* row(int id) const;
+    // Every top-level row of that record, in no particular order.
+    QVector<QTreeWidgetItem*> rows(int id) const;
 
 private:
     void added(const QModelIndex& parent, int first, int last);

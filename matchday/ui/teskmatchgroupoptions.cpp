@@ -211,8 +211,8 @@ void TeskMatchGroupOptions::watchDatabase()
     connect(db, &AddressDB::signalVereinRemoved, this, &TeskMatchGroupOptions::locationDataChanged);
     connect(db, &AddressDB::signalSportlerChanged, this, &TeskMatchGroupOptions::personChanged);
     connect(db, &AddressDB::signalSportlerRemoved, this, &TeskMatchGroupOptions::personChanged);
-    connect(db, &TeskDB::signalTeamChanged, this, &TeskMatchGroupOptions::locationDataChanged);
-    connect(db, &TeskDB::signalTeamRemoved, this, &TeskMatchGroupOptions::locationDataChanged);
+    connect(db, &TeskDB::signalTeamChanged, this, &TeskMatchGroupOptions::teamChanged);
+    connect(db, &TeskDB::signalTeamRemoved, this, &TeskMatchGroupOptions::teamChanged);
     connect(db, &TeskDB::signalLocationChanged, this, &TeskMatchGroupOptions::locationDataChanged);
     connect(db, &TeskDB::signalLocationRemoved, this, &TeskMatchGroupOptions::locationDataChanged);
 }
@@ -235,6 +235,15 @@ void TeskMatchGroupOptions::locationDataChanged()
 void TeskMatchGroupOptions::personChanged(int id)
 {
     if (shownLocations.valid && !hostPlayers.contains(id))
+        return;
+    locationDataChanged();
+}
+
+void TeskMatchGroupOptions::teamChanged(int id)
+{
+    // The host list follows the group's own teams: another team's store or
+    // removal changes nothing the choosers show.
+    if (shownLocations.valid && !shownLocations.teamIds.contains(id))
         return;
     locationDataChanged();
 }

@@ -65,6 +65,8 @@ private:
     // A person stored or removed: the host list reads again only where it
     // shows the clubs of his teams.
     void personChanged(int id);
+    // A team stored or removed: read again only for one of the group's.
+    void teamChanged(int id);
 
     TeskMatchGroup& m_group;
     const int competitionState;

@@ -193,6 +193,23 @@ QStringList rawRow(TeskDB* db, const QString& table, int id)
     return result.rows.first();
 }
 
+// A copy of a shown row that counts what is read of it beyond its texts.
+class ProbeRow : public QTreeWidgetItem
+{
+public:
+    explicit ProbeRow(const QTreeWidgetItem& shown)
+        : QTreeWidgetItem(shown)
+    {
+    }
+    QVariant data(int column, int role) const override
+    {
+        if (role != Qt::DisplayRole)
+            ++reads;
+        return QTreeWidgetItem::data(column, role);
+    }
+    mutable int reads = 0;
+};
+
 const char* const fourLeagues[] = { "1. Bundesliga", "2. Bundesliga", "Oberliga", "Verbandsliga" };
 
 } // namespace test_nameiconadmin
@@ -644,6 +661,35 @@ private slots:
         QCOMPARE(test_nameiconadmin::decoded(stored.icon.unpacked("icon"), &format).size(), logoSize);
         QCOMPARE(format, QByteArray("png"));
         QTRY_VERIFY(!listing.findItem(baden.id)->icon(2).isNull());
+    }
+
+    // An entry stored with a new icon: its renewed row goes into the row
+    // index as it is put in, and the icon read finds the entry's rows by
+    // the index; no other row is read.
+    void iconFindsItsRowsAlone()
+    {
+        FederationsListing listing(nullptr, db.get());
+        QTreeWidget* tree = listing.treeWidget();
+        NameIcon baden = test_nameiconadmin::storedRow(
+            db.get(), test_nameiconadmin::FederationsTable, QStringLiteral("BAD"));
+        const NameIcon other = test_nameiconadmin::storedRow(
+            db.get(), test_nameiconadmin::FederationsTable, QStringLiteral("BAY"));
+        QVERIFY(baden.id > 0 && other.id > 0);
+        QTRY_COMPARE(listing.iconsToCome(), 0);
+        QTreeWidgetItem* shown = listing.findItem(other.id);
+        QVERIFY(shown);
+        const int at = tree->indexOfTopLevelItem(shown);
+        auto* probe = new test_nameiconadmin::ProbeRow(*shown);
+        delete shown;
+        tree->insertTopLevelItem(at, probe);
+        QCOMPARE(listing.findItem(other.id), probe);
+        probe->reads = 0;
+
+        baden.icon = test_nameiconadmin::encodedPicture(40, 40, "PNG");
+        QVERIFY(db->updateNameIcon(baden));
+        QTRY_VERIFY(test_nameiconadmin::rowIconSize(listing, baden.id, 2).isValid());
+        QTRY_COMPARE(listing.iconsToCome(), 0);
+        QCOMPARE(probe->reads, 0);
     }
 
     void refusedSaveIsReported_data()

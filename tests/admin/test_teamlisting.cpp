@@ -1,5 +1,6 @@
 #include "testmain.h"
 #include "dialoganswerer.h"
+#include "recordingprompt.h"
 
 #include "admin/ui/teskteamlisting.h"
 #include "competition/teskcompetition.h"
@@ -8,6 +9,7 @@
 #include "db/athlete.h"
 #include "db/club.h"
 #include "db/transactionguard.h"
+#include "db/ui/batchtaking.h"
 
 #include <QAbstractButton>
 #include <QDir>
@@ -92,6 +94,21 @@ class TestTeamListing : public QObject
         competition.type = 2;
         competition.setTeamId(1, teamId);
         return competition.save() ? competition.ID : 0;
+    }
+
+    // Every row with its cells and player rows, in the tree's order.
+    static QStringList shown(const TeskTeamListing& listing)
+    {
+        QStringList out;
+        const QTreeWidget* tree = listing.treeWidget();
+        for (int i = 0; i < tree->topLevelItemCount(); ++i) {
+            const QTreeWidgetItem* row = tree->topLevelItem(i);
+            QString text = row->text(0) + QLatin1Char('|') + row->text(1) + QLatin1Char('|') + row->text(2);
+            for (int p = 0; p < row->childCount(); ++p)
+                text += QLatin1Char('|') + row->child(p)->text(0);
+            out << text;
+        }
+        return out;
     }
 
     static QStringList names(const TeskTeamListing& listing)
@@ -491,6 +508,58 @@ private slots:
         QVERIFY(listing.selectionLabelWidget()->text().startsWith(QStringLiteral("1 Teams")));
     }
 
+    // A team stored with the listing open is taken as the file then holds
+    // it, without reading it back (nor its players, who are the same);
+    // where that is not known without a read (a row written over in the
+    // same transaction), it is read. The rows always equal a fresh
+    // listing's.
+    void storedTeamTakenAsTheFileHoldsIt_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("extraRegulars");
+        QTest::addColumn<QString>("overwrite");
+        QTest::addColumn<bool>("readsIt");
+        QTest::newRow("renamed") << "Nord Eins" << false << QString() << false;
+        QTest::newRow("a text the store changes") << "Nord \"1\" & Co; A\\B" << false << QString() << false;
+        QTest::newRow("more regulars than the table keeps") << "Nord 8" << true << QString() << true;
+        QTest::newRow("written over in the same transaction") << "Nord Eins" << false << "Anders" << true;
+    }
+
+    void storedTeamTakenAsTheFileHoldsIt()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, extraRegulars);
+        QFETCH(QString, overwrite);
+        QFETCH(bool, readsIt);
+        TeskTeamListing listing(nullptr, db.get());
+        TeskTeamData team;
+        QVERIFY(db->getTeam(team, teamNord));
+        team.setName(name);
+        if (extraRegulars)
+            team.regulars = {nord.at(0), nord.at(1), nord.at(2), sued.at(0), sued.at(1), nord.at(0), nord.at(1),
+                             nord.at(2)};
+        QStringList reads;
+        db->setStatementHook([&reads](const QString& sql) {
+            if (sql.startsWith(QLatin1String("SELECT"), Qt::CaseInsensitive)
+                && (sql.contains(QLatin1String("FROM TeskTeams"), Qt::CaseInsensitive)
+                    || sql.contains(QLatin1String("FROM sportler"), Qt::CaseInsensitive)))
+                reads << sql;
+        });
+        const auto unhook = qScopeGuard([this] { db->setStatementHook(nullptr); });
+        if (overwrite.isEmpty()) {
+            QVERIFY(db->updateTeam(team));
+        } else {
+            TransactionGuard guard(db.get());
+            QVERIFY(db->updateTeam(team));
+            QVERIFY(db->exec(QStringLiteral("UPDATE TeskTeams SET Name = ? WHERE ID = ?;"), {overwrite, teamNord}));
+            QVERIFY(guard.commit());
+        }
+        db->setStatementHook(nullptr);
+        QCOMPARE(!reads.isEmpty(), readsIt);
+        TeskTeamListing fresh(nullptr, db.get());
+        QCOMPARE(shown(listing), shown(fresh));
+    }
+
     // Several teams stored or removed together (an import, a deletion of
     // many) reach the listing as one batch: it takes them once, as the
     // batch ends, not record by record.
@@ -518,7 +587,19 @@ private slots:
             TransactionGuard guard(db.get());
             for (const QString& name : {QStringLiteral("Zeta"), QStringLiteral("Alpha"), QStringLiteral("Mitte")})
                 QVERIFY(storeTeam(name, {sued.at(1)}) > 0);
+            // The batch's teams and players are read together, not one by one.
+            QStringList teamReads;
+            QStringList playerReads;
+            db->setStatementHook([&teamReads, &playerReads](const QString& sql) {
+                if (sql.contains(QLatin1String("FROM TeskTeams"), Qt::CaseInsensitive))
+                    teamReads << sql;
+                if (sql.contains(QLatin1String("FROM sportler"), Qt::CaseInsensitive))
+                    playerReads << sql;
+            });
+            const auto unhook = qScopeGuard([this] { db->setStatementHook(nullptr); });
             QVERIFY(guard.commit());
+            QCOMPARE(teamReads.size(), 1);
+            QCOMPARE(playerReads.size(), 1);
             expected = QStringList{"Alpha", "Mitte", "Nord 1", "Nord-Süd", "Ohne Spieler", "Zeta"};
         } else if (batch == QLatin1String("removed")) {
             TransactionGuard guard(db.get());
@@ -544,6 +625,45 @@ private slots:
         const bool ticked = batch != QLatin1String("deleted");
         QVERIFY(listing.selectionLabelWidget()->text().startsWith(ticked ? QStringLiteral("1 Teams")
                                                                           : QStringLiteral("0 Teams")));
+    }
+
+    // A batch of many records is taken in parts, with one progress for the
+    // windows (shown after half a second); a smaller one at once. A stop
+    // asked for closes the progress: the rows still follow every record.
+    void batchOfManyTakenWithProgress_data()
+    {
+        QTest::addColumn<int>("teams");
+        QTest::addColumn<int>("stopAt");
+        QTest::addColumn<bool>("progress");
+        QTest::newRow("one below the bound") << BatchTaking::recordsWithProgress - 1 << 0 << false;
+        QTest::newRow("at the bound") << BatchTaking::recordsWithProgress << 0 << true;
+        QTest::newRow("at the bound, stopped") << BatchTaking::recordsWithProgress << 2 << true;
+    }
+
+    void batchOfManyTakenWithProgress()
+    {
+        QFETCH(int, teams);
+        QFETCH(int, stopAt);
+        QFETCH(bool, progress);
+        TeskTeamListing listing(nullptr, db.get());
+        testsupport::RecordingPrompt prompt;
+        if (stopAt > 0)
+            prompt.cancelProgressAtStep(stopAt);
+        {
+            TransactionGuard guard(db.get());
+            for (int i = 0; i < teams; ++i)
+                QVERIFY(storeTeam(QStringLiteral("Team %1").arg(i), {sued.at(i % 2)}) > 0);
+            QVERIFY(guard.commit());
+        }
+        const QString shownProgress = QStringLiteral("Geöffnete Fenster|Die geöffneten Fenster übernehmen die Änderungen.");
+        QCOMPARE(prompt.progressSeen(), progress ? QStringList{shownProgress} : QStringList());
+        if (progress) {
+            QVERIFY(prompt.progressSteps() > 1);
+            QVERIFY(prompt.progressInOrder());
+        }
+        TeskTeamListing fresh(nullptr, db.get());
+        QCOMPARE(listing.treeWidget()->topLevelItemCount(), teams + 3);
+        QCOMPARE(shown(listing), shown(fresh));
     }
 
     void deletionRefusedWhileCompetitionsNameTheTeam_data()

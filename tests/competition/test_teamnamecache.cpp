@@ -28,6 +28,8 @@ private slots:
     void renamedTeamShowsNewName();
     void changedTeamReadWhenAsked();
     void removedTeamShowsUnknown();
+    void holdersRenewOnlyForTheirTeams_data();
+    void holdersRenewOnlyForTheirTeams();
     void teamStoredAfterFillIsFound();
     void otherFileOtherTeams();
     void logoKeptAtItsShownSize_data();
@@ -167,6 +169,7 @@ void TestTeamNameCache::changedTeamReadWhenAsked()
     const int withoutCache = reads;
     QVERIFY(TeskTeamNameCache::of(m_db.get())->fill());
     const TeskTeamNameCache& cache = *TeskTeamNameCache::of(m_db.get());
+    QCOMPARE(cache.displayName(id, 0), QStringLiteral("Nordstadt 2"));
     const quint64 generation = cache.generation();
     reads = 0;
     store(QStringLiteral("Nordstadt 3"));
@@ -177,6 +180,55 @@ void TestTeamNameCache::changedTeamReadWhenAsked()
     QCOMPARE(cache.displayName(id, 0), QStringLiteral("Nordstadt 3"));
     QCOMPARE(reads, withoutCache + 1);
     m_db->setStatementHook(nullptr);
+}
+
+// A competition shows the names of its own teams: a change of a team no name
+// or logo came from leaves what its holders derived; one of theirs has them
+// derive again.
+void TestTeamNameCache::holdersRenewOnlyForTheirTeams_data()
+{
+    QTest::addColumn<QString>("asked");
+    QTest::addColumn<bool>("removed");
+    QTest::addColumn<bool>("renews");
+    QTest::newRow("stored, nothing derived") << "" << false << false;
+    QTest::newRow("removed, nothing derived") << "" << true << false;
+    QTest::newRow("stored, its name derived") << "name" << false << true;
+    QTest::newRow("stored, its logo derived") << "logo" << false << true;
+    QTest::newRow("removed, its name derived") << "name" << true << true;
+    QTest::newRow("stored, asked while unknown") << "unknown" << false << true;
+}
+
+void TestTeamNameCache::holdersRenewOnlyForTheirTeams()
+{
+    QFETCH(QString, asked);
+    QFETCH(bool, removed);
+    QFETCH(bool, renews);
+    const int id = addTeam(*m_db, QStringLiteral("Nordstadt 1"), QStringLiteral("RV Nordstadt"));
+    const int other = addTeam(*m_db, QStringLiteral("Südheim 1"), QStringLiteral("RSV Südheim"));
+    TeskTeamNameCache& cache = *TeskTeamNameCache::of(m_db.get());
+    QVERIFY(cache.fill());
+    QCOMPARE(cache.displayName(other, 0), QStringLiteral("Südheim 1"));
+    int changed = id;
+    if (asked == QLatin1String("name"))
+        QCOMPARE(cache.displayName(id, 0), QStringLiteral("Nordstadt 1"));
+    else if (asked == QLatin1String("logo"))
+        QVERIFY(!cache.logo(id, 1).isNull());
+    else if (asked == QLatin1String("unknown"))
+        QVERIFY(!cache.hasTeam(changed = other + 1));
+    const quint64 generation = cache.generation();
+    if (removed) {
+        QVERIFY(m_db->removeTeam(changed));
+    } else if (asked == QLatin1String("unknown")) {
+        QCOMPARE(addTeam(*m_db, QStringLiteral("Weststadt 1"), QStringLiteral("RC West")), changed);
+    } else {
+        TeskTeamData team;
+        QVERIFY(m_db->getTeam(team, changed));
+        team.setName(QStringLiteral("Nordstadt 2"));
+        QVERIFY(m_db->updateTeam(team));
+    }
+    QCOMPARE(cache.generation() > generation, renews);
+    QCOMPARE(cache.displayName(other, 0), QStringLiteral("Südheim 1"));
+    QCOMPARE(cache.hasTeam(changed), !removed);
 }
 
 void TestTeamNameCache::removedTeamShowsUnknown()

@@ -705,6 +705,17 @@
     </message>
 </context>
 <context>
+    <name>BatchTaking</name>
+    <message>
+        <source>Geöffnete Fenster</source>
+        <translation>Open windows</translation>
+    </message>
+    <message>
+        <source>Die geöffneten Fenster übernehmen die Änderungen.</source>
+        <translation>The open windows are taking in the changes.</translation>
+    </message>
+</context>
+<context>
     <name>Club</name>
     <message>
         <source>Name:</source>
