@@ -101,6 +101,35 @@ void GemoDBSelector::insertEntryAt(int index, const GemoDBString& entry)
     combo->insertItem(index, entry.text, entry.id);
 }
 
+void GemoDBSelector::renewEntryAt(int from, int to, const GemoDBString& entry)
+{
+    if (from < 0 || from >= entries.size())
+        return;
+    to = qBound(0, to, entries.size() - 1);
+    const bool chosen = combo->currentIndex() == from;
+    const QString shown = combo->currentText();
+    const bool typed = chosen && combo->isEditable() && shown != entries.at(from).text;
+    QSignalBlocker block(combo);
+    if (to == from) {
+        entries[from] = entry;
+        combo->setItemText(from, entry.text);
+        combo->setItemData(from, entry.id);
+    } else {
+        entries.removeAt(from);
+        entries.insert(to, entry);
+        // Entries that are not chosen keep the choice where it is.
+        combo->removeItem(from);
+        combo->insertItem(to, entry.text, entry.id);
+        if (chosen)
+            combo->setCurrentIndex(to);
+    }
+    if (!chosen)
+        return;
+    if (typed)
+        combo->setEditText(shown);
+    currentText = typed ? shown : entry.text;
+}
+
 void GemoDBSelector::setCurrentText(const QString& text, bool allowNew)
 {
     if (!entries.isEmpty() && !text.isEmpty()) {

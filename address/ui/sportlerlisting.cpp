@@ -10,6 +10,7 @@
 #include "db/userprompt.h"
 #include "db/ui/batchedids.h"
 #include "db/ui/heldfill.h"
+#include "db/ui/rowsbykey.h"
 #include "db/ui/sortedrowchange.h"
 
 #include <QApplication>
@@ -31,6 +32,7 @@ SportlerListing::SportlerListing(QWidget* parent, AddressDB* db)
     : GemoDBListing(parent, db)
     , m_persons(new BatchedIds(db, this, [this](const QList<int>& ids) { renewPersons(ids); }))
     , m_clubs(new BatchedIds(db, this, [this](const QList<int>& ids) { renewClubs(ids); }))
+    , m_rowsByClub(new RowsByKey(tree, ClubColumn))
 {
     tree->sortByColumn(NameColumn, Qt::AscendingOrder);
     tree->setSortingEnabled(true);
@@ -116,6 +118,7 @@ void SportlerListing::writeCells(QTreeWidgetItem* item, const Athlete& athlete)
     // "Jahrgang" is the year of birth, as everywhere else ages are judged.
     item->setText(BirthYearColumn, athlete.birthDateText(false));
     item->setText(ClubColumn, clubName(athlete.clubId));
+    item->setData(ClubColumn, Qt::UserRole, athlete.clubId);
     item->setText(NationColumn, athlete.nation);
     item->setText(AthleteColumn, mark(athlete.isAthlete()));
     item->setText(CommissaireColumn, mark(athlete.isCommissaire()));
@@ -201,9 +204,11 @@ void SportlerListing::showPerson(const Athlete& person)
 
 void SportlerListing::vereinChanged(int ID)
 {
-    // A club whose name no row was given (one just stored) changes no row:
-    // its persons come with changes of their own.
-    if (m_clubNames.remove(ID) == 0)
+    // The name is read again when a row next needs it.
+    m_clubNames.remove(ID);
+    // A club no row names (one just stored) changes no row: its persons
+    // come with changes of their own.
+    if (m_rowsByClub->rows(ID).isEmpty())
         return;
     if (!m_clubs->hold(ID))
         renewClubs({ID});
@@ -212,16 +217,14 @@ void SportlerListing::vereinChanged(int ID)
 void SportlerListing::renewClubs(const QList<int>& ids)
 {
     for (int id : ids) {
-        if (!db || id < 1)
+        // The persons are as they were: only the club's name in their rows
+        // changes (a sorted tree moves a row whose sort text changed).
+        const QList<QTreeWidgetItem*> rows = m_rowsByClub->rows(id);
+        if (rows.isEmpty())
             continue;
-        // The club's persons alone, by one query: the rows that show its name.
-        Athlete filter;
-        filter.clubId = id;
-        GemoDBList<Athlete> persons;
-        if (!db->getPersons(persons, &filter, 0))
-            continue;
-        for (const Athlete& person : qAsConst(persons))
-            showPerson(person);
+        const QString name = clubName(id);
+        for (QTreeWidgetItem* row : rows)
+            row->setText(ClubColumn, name);
     }
 }
 

@@ -12,6 +12,7 @@
 class Athlete;
 class BatchedIds;
 class QTreeWidgetItem;
+class RowsByKey;
 
 class SportlerListing : public GemoDBListing
 {
@@ -64,6 +65,7 @@ public slots:
 private:
     void setHeader();
     void renewPersons(const QList<int>& ids);
+    // The club cells of the rows that name these clubs, and nothing else.
     void renewClubs(const QList<int>& ids);
     // Shows the person as given (already read).
     void showPerson(const Athlete& person);
@@ -78,4 +80,6 @@ private:
     QHash<int, QString> m_clubNames;
     BatchedIds* m_persons;
     BatchedIds* m_clubs;
+    // The rows by the club they name (the club cell carries its id).
+    RowsByKey* m_rowsByClub;
 };
