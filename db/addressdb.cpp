@@ -22,6 +22,33 @@
 
 namespace {
 
+// While the notification of a record goes out, reads by its id share what
+// the first of them read.
+template <class Notified>
+class NotificationScope
+{
+public:
+    NotificationScope(Notified& slot, int id)
+        : m_slot(slot)
+        , m_outer(slot)
+    {
+        m_slot = Notified();
+        m_slot.id = id;
+    }
+    ~NotificationScope() { m_slot = m_outer; }
+    NotificationScope(const NotificationScope&) = delete;
+    NotificationScope& operator=(const NotificationScope&) = delete;
+
+private:
+    Notified& m_slot;
+    // A listener that stores another record notifies inside this one.
+    Notified m_outer;
+};
+
+} // namespace
+
+namespace {
+
 const int kAddressMagic = 940829;
 
 const TableDescription& namesTable()
@@ -152,7 +179,18 @@ QString AddressDB::updateFailure(const char* prefix, int id, int recordError) co
 
 bool AddressDB::getVereine(GemoDBList<Club>& out, const Club* filter, int order, PictureColumn logos)
 {
-    return getClubs(this, out, filter, order, logos);
+    const bool byItsId = filter && logos == PictureColumn::Skipped && filter->id >= 1
+                         && filter->id == m_notifiedClub.id && filter->name.isEmpty() && filter->number.isEmpty();
+    if (!byItsId)
+        return getClubs(this, out, filter, order, logos);
+    out.clear();
+    Club club;
+    bool found = false;
+    if (!readNotifiedClub(club, found))
+        return false;
+    if (found)
+        out.QList<Club>::append(club); // keeps the stored id
+    return true;
 }
 
 int AddressDB::countVereine()
@@ -162,7 +200,41 @@ int AddressDB::countVereine()
 
 bool AddressDB::getVerein(Club& out, int id, PictureColumn logo)
 {
-    return getClub(this, out, id, logo);
+    if (logo != PictureColumn::Skipped || id < 1 || id != m_notifiedClub.id)
+        return getClub(this, out, id, logo);
+    bool found = false;
+    return readNotifiedClub(out, found) && found;
+}
+
+bool AddressDB::readNotifiedClub(Club& out, bool& found)
+{
+    NotifiedClub& notified = m_notifiedClub;
+    // Another file opened meanwhile counts its changes anew.
+    const qint64 changes = ownChanges();
+    if (!notified.read || notified.changes != changes || notified.connection != connection()) {
+        Club filter;
+        filter.id = notified.id;
+        GemoDBList<Club> clubs;
+        if (!getClubs(this, clubs, &filter, 0, PictureColumn::Skipped))
+            return false;
+        notified.found = clubs.size() == 1;
+        notified.club = notified.found ? clubs.first() : Club();
+        notified.read = true;
+        notified.changes = changes;
+        notified.connection = connection();
+    }
+    found = notified.found;
+    out = notified.club;
+    return true;
+}
+
+void AddressDB::announceClub(int id, bool removed)
+{
+    const NotificationScope<NotifiedClub> scope(m_notifiedClub, id);
+    if (removed)
+        emit signalVereinRemoved(id);
+    else
+        emit signalVereinChanged(id);
 }
 
 LogoPart AddressDB::readVereinLogoPart(int id, int maxBytes, StoredPictureText& text)
@@ -175,7 +247,7 @@ int AddressDB::insertVerein(Club& club)
     const int id = club.insert(this);
     if (id == -1)
         return -1;
-    notify([this, id] { emit signalVereinChanged(id); });
+    notify([this, id] { announceClub(id, false); });
     return id;
 }
 
@@ -185,7 +257,7 @@ bool AddressDB::updateVerein(Club& club)
         m_errorText = updateFailure("updateVerein(): ", club.id, club.lastError);
         return false;
     }
-    notify([this, id = club.id] { emit signalVereinChanged(id); });
+    notify([this, id = club.id] { announceClub(id, false); });
     return true;
 }
 
@@ -210,7 +282,7 @@ bool AddressDB::removeVerein(int id)
         return false;
     if (!deleteVerein(this, id) || !transaction.commit())
         return false;
-    notify([this, id] { emit signalVereinRemoved(id); });
+    notify([this, id] { announceClub(id, true); });
     return true;
 }
 
@@ -270,30 +342,9 @@ bool AddressDB::joinVerein(int from, int to)
 // ---------------------------------------------------------------------------
 // Persons
 
-// While a person's notification goes out, reads by his id share one row.
-class AddressDB::PersonNotification
-{
-public:
-    PersonNotification(AddressDB* db, int id)
-        : m_db(db)
-        , m_outer(db->m_notifiedPerson)
-    {
-        m_db->m_notifiedPerson = NotifiedPerson();
-        m_db->m_notifiedPerson.id = id;
-    }
-    ~PersonNotification() { m_db->m_notifiedPerson = m_outer; }
-    PersonNotification(const PersonNotification&) = delete;
-    PersonNotification& operator=(const PersonNotification&) = delete;
-
-private:
-    AddressDB* m_db;
-    // A listener that stores another person notifies inside this one.
-    NotifiedPerson m_outer;
-};
-
 void AddressDB::announcePerson(int id, bool removed)
 {
-    const PersonNotification scope(this, id);
+    const NotificationScope<NotifiedPerson> scope(m_notifiedPerson, id);
     if (removed)
         emit signalSportlerRemoved(id);
     else

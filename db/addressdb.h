@@ -4,6 +4,7 @@
 // announced by a signal, so that open windows refresh themselves.
 
 #include "db/gemodb.h"
+#include "db/club.h"
 #include "db/gemodblist.h"
 #include "db/nameicon.h"
 
@@ -152,12 +153,32 @@ private:
         quint64 connection = 0;
         QStringList row;
     };
-    class PersonNotification;
     // Reads as ::getAthletes does.
     bool readPersons(GemoDBList<Athlete>& out, const Athlete* filter, int roles, int order);
     void announcePerson(int id, bool removed);
 
     NotifiedPerson m_notifiedPerson;
+
+    // The club a change notification is about, read once for all its
+    // listeners in the same way: while its signal goes out, a read of the
+    // club by its id alone and without its logo (as the listings and choice
+    // boxes read) takes what the first such read got, as long as no
+    // statement of this connection changed a row since.
+    struct NotifiedClub
+    {
+        int id = 0;
+        bool read = false;
+        bool found = false;
+        qint64 changes = -1;
+        quint64 connection = 0;
+        Club club;
+    };
+    // The notified club as last read, or read now; false when it cannot be
+    // read, found false when it is not there.
+    bool readNotifiedClub(Club& out, bool& found);
+    void announceClub(int id, bool removed);
+
+    NotifiedClub m_notifiedClub;
 
     bool setUpNewFile();
     // The reason of a failed update: the refused id, or the engine's message.

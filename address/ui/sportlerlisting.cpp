@@ -14,6 +14,8 @@
 #include "db/ui/sortedrowchange.h"
 
 #include <QApplication>
+#include <QHeaderView>
+#include <QSignalBlocker>
 #include <QTreeWidget>
 #include <QTreeWidgetItem>
 
@@ -223,8 +225,17 @@ void SportlerListing::renewClubs(const QList<int>& ids)
         if (rows.isEmpty())
             continue;
         const QString name = clubName(id);
-        for (QTreeWidgetItem* row : rows)
-            row->setText(ClubColumn, name);
+        // Told of each changed cell the view would look its row up among
+        // all the rows it lays out; it repaints the rows it shows instead.
+        // A tree sorted by the club moves the rows itself.
+        const bool sortedByClub = tree->isSortingEnabled() && tree->header()->sortIndicatorSection() == ClubColumn;
+        {
+            const QSignalBlocker quiet(sortedByClub ? nullptr : tree->model());
+            for (QTreeWidgetItem* row : rows)
+                row->setText(ClubColumn, name);
+        }
+        if (!sortedByClub)
+            tree->viewport()->update();
     }
 }
 
