@@ -410,6 +410,135 @@ private slots:
         QCOMPARE(seen, QStringList({"Mittlerer", "Zweiter", "Zweiter", "Zweiter"}));
     }
 
+    // What the listings and choice boxes read of a club by its id: the
+    // name, or "-" when it is not there (or the read failed).
+    QStringList clubReadsOf(int id)
+    {
+        QStringList out;
+        Club club;
+        out << (m_db->getVerein(club, id, PictureColumn::Skipped) ? club.name : QStringLiteral("-"));
+        Club filter;
+        filter.id = id;
+        GemoDBList<Club> list;
+        out << (m_db->getVereine(list, &filter, 0) ? QString::number(list.size()) : QStringLiteral("-"));
+        for (const Club& listed : qAsConst(list))
+            out << listed.name << listed.nation << QString::number(listed.id);
+        out << (m_db->getVereine(list, &filter, 1) ? QString::number(list.size()) : QStringLiteral("-"));
+        return out;
+    }
+
+    // A club stored, added or removed: three listeners read it by its id as
+    // the windows do, each read gives what it gives after the notification,
+    // the file is read once for all of them; a read with the logo still
+    // reads the logo.
+    void clubReadOnceForAllListeners_data()
+    {
+        QTest::addColumn<QString>("store");
+        QTest::newRow("stored") << "stored";
+        QTest::newRow("added") << "added";
+        QTest::newRow("removed") << "removed";
+    }
+
+    void clubReadOnceForAllListeners()
+    {
+        QFETCH(QString, store);
+        Club club;
+        club.setName(QStringLiteral("RV Alt"));
+        club.nation = QStringLiteral("GER");
+        club.logo = QByteArray("logo bytes");
+        const int stored = m_db->insertVerein(club);
+        QVERIFY(stored > 0);
+        QVERIFY(m_db->getVerein(club, stored));
+
+        int id = stored;
+        bool notifying = false;
+        int clubReads = 0;
+        QList<QStringList> heard;
+        bool logoHeard = false;
+        m_db->setStatementHook([&](const QString& sql) {
+            if (notifying && sql.contains(QLatin1String("FROM vereine"), Qt::CaseInsensitive)
+                && sql.contains(QLatin1String("WHERE"), Qt::CaseInsensitive))
+                ++clubReads;
+        });
+        const auto unhook = qScopeGuard([this] { m_db->setStatementHook(nullptr); });
+        for (int listener = 0; listener < 3; ++listener) {
+            const auto hear = [&, listener](int notified) {
+                if (listener == 0)
+                    notifying = true;
+                if (notified == id)
+                    heard << clubReadsOf(id);
+            };
+            connect(m_db.get(), &AddressDB::signalVereinChanged, this, hear);
+            connect(m_db.get(), &AddressDB::signalVereinRemoved, this, hear);
+        }
+        if (store == QLatin1String("stored")) {
+            club.setName(QStringLiteral("RV Neu"));
+            QVERIFY(m_db->updateVerein(club));
+        } else if (store == QLatin1String("added")) {
+            Club added;
+            added.setName(QStringLiteral("RV Dazu"));
+            added.nation = QStringLiteral("AUT");
+            id = stored + 1;
+            QCOMPARE(m_db->insertVerein(added), id);
+        } else {
+            QVERIFY(m_db->removeVerein(stored));
+        }
+        notifying = false;
+        QCOMPARE(heard.size(), 3);
+        QCOMPARE(clubReads, 1);
+        const QStringList afterwards = clubReadsOf(id);
+        for (const QStringList& reads : qAsConst(heard))
+            QCOMPARE(reads, afterwards);
+        QCOMPARE(afterwards.first(), store == QLatin1String("removed") ? QStringLiteral("-")
+                                     : store == QLatin1String("added") ? QStringLiteral("RV Dazu")
+                                                                       : QStringLiteral("RV Neu"));
+
+        // A read with the logo, while the notification goes out, has it.
+        if (store != QLatin1String("stored"))
+            return;
+        connect(m_db.get(), &AddressDB::signalVereinChanged, this, [&](int notified) {
+            Club withLogo;
+            if (m_db->getVerein(withLogo, notified, PictureColumn::Skipped)
+                && m_db->getVerein(withLogo, notified, PictureColumn::Read))
+                logoHeard = !withLogo.logo.isEmpty();
+        });
+        QVERIFY(m_db->updateVerein(club));
+        QVERIFY(logoHeard);
+    }
+
+    // A listener that stores the club again while its notification goes
+    // out: the listeners after it read what it stored.
+    void clubListenersAfterAStoreReadIt()
+    {
+        Club club;
+        club.setName(QStringLiteral("Erster"));
+        const int id = m_db->insertVerein(club);
+        QVERIFY(id > 0);
+        QStringList seen;
+        const auto read = [this, id, &seen](int) {
+            Club now;
+            seen << (m_db->getVerein(now, id, PictureColumn::Skipped) ? now.name : QStringLiteral("-"));
+        };
+        bool storedAgain = false;
+        connect(m_db.get(), &AddressDB::signalVereinChanged, this, read);
+        connect(m_db.get(), &AddressDB::signalVereinChanged, this, [this, id, &storedAgain](int) {
+            if (storedAgain)
+                return;
+            storedAgain = true;
+            Club again;
+            QVERIFY(m_db->getVerein(again, id));
+            again.setName(QStringLiteral("Zweiter"));
+            QVERIFY(m_db->updateVerein(again));
+        });
+        connect(m_db.get(), &AddressDB::signalVereinChanged, this, read);
+        QVERIFY(m_db->getVerein(club, id));
+        club.setName(QStringLiteral("Mittlerer"));
+        QVERIFY(m_db->updateVerein(club));
+        // The first reader, then the store's own notification (both
+        // readers), then the last reader of the first notification.
+        QCOMPARE(seen, QStringList({"Mittlerer", "Zweiter", "Zweiter", "Zweiter"}));
+    }
+
     void statementHookSeesEveryStatement()
     {
         QStringList seen;
