@@ -34,8 +34,8 @@ public:
     void retextEntries(const QList<GemoDBString>& list);
     void reloadEntries();
     // One entry taken out or put in at that place of the list, the others
-    // as they are; nobody hears of it, and the choice is the owner's to
-    // set again.
+    // as they are; nobody hears of it, what the user typed stays, and the
+    // choice is the owner's to set again.
     void removeEntryAt(int index);
     void insertEntryAt(int index, const GemoDBString& entry);
     // The entry at from written anew and put at to (its place in the list

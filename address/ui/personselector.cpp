@@ -183,6 +183,10 @@ void PersonSelector::keepChoice(int chosen, bool inStep)
         showEntries();
         return;
     }
+    // The box kept its choice where it is still offered; choosing it again
+    // would show its text over what the user typed.
+    if (currentId() == chosen)
+        return;
     {
         QSignalBlocker quiet(this);
         setCurrentId(chosen);
