@@ -57,6 +57,9 @@ VereinListing::VereinListing(QWidget* parent, AddressDB* db)
     m_logoReading->setInterval(0);
     connect(m_logoReading, &QTimer::timeout, this, &VereinListing::readLogos);
     tree->sortByColumn(vereinlisting::NameColumn, Qt::AscendingOrder);
+    // Every row is one line (its logo at the small icon size): a changed
+    // cell has the tree measure no row.
+    tree->setUniformRowHeights(true);
     reload();
     connect(db, &AddressDB::signalVereinChanged, this, &VereinListing::updateItem);
     connect(db, &AddressDB::signalVereinRemoved, this, &VereinListing::updateItem);
