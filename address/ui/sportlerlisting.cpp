@@ -32,7 +32,11 @@ QString mark(bool set)
 
 SportlerListing::SportlerListing(QWidget* parent, AddressDB* db)
     : GemoDBListing(parent, db)
-    , m_persons(new BatchedIds(db, this, [this](const QList<int>& ids) { renewPersons(ids); }))
+    , m_persons(new BatchedIds(db, this,
+                               [this](const QList<int>& ids) {
+                                   renewPersons(ids);
+                                   m_heldPersons.clear();
+                               }))
     , m_clubs(new BatchedIds(db, this, [this](const QList<int>& ids) { renewClubs(ids); }))
     , m_rowsByClub(new RowsByKey(tree, ClubColumn))
 {
@@ -168,24 +172,46 @@ void SportlerListing::setSingleVerein(int ID)
 
 void SportlerListing::updateItem(int ID)
 {
-    if (!m_persons->hold(ID))
+    if (!m_persons->hold(ID)) {
+        m_heldPersons.remove(ID);
         renewPersons({ID});
+        return;
+    }
+    // Read now, while the change goes out: the listeners of a change share
+    // one read of the person, which the batch's end would make again.
+    Athlete person;
+    if (db && db->getAthlete(person, ID))
+        m_heldPersons.insert(ID, person);
+    else
+        m_heldPersons.insert(ID, std::nullopt);
 }
 
 void SportlerListing::renewPersons(const QList<int>& ids)
 {
-    for (int id : ids) {
-        Athlete person;
-        if (db && db->getAthlete(person, id))
-            showPerson(person);
-        else
-            delete findItem(id);
+    {
+        // One change for all: the tree's sorting is held once.
+        SortedRowChange change(tree);
+        for (int id : ids) {
+            const auto held = m_heldPersons.constFind(id);
+            std::optional<Athlete> person;
+            if (held != m_heldPersons.constEnd()) {
+                person = *held;
+            } else {
+                Athlete read;
+                if (db && db->getAthlete(read, id))
+                    person = read;
+            }
+            if (person)
+                showPerson(*person, change);
+            else
+                delete findItem(id);
+        }
     }
     // The count of ticked rows follows the rows.
     itemClicked();
 }
 
-void SportlerListing::showPerson(const Athlete& person)
+void SportlerListing::showPerson(const Athlete& person, SortedRowChange& change)
 {
     QTreeWidgetItem* old = findItem(person.id);
     if (m_singleVerein != 0 && person.clubId != m_singleVerein) {
@@ -195,7 +221,6 @@ void SportlerListing::showPerson(const Athlete& person)
     // The row goes to its sorted place, the others stay. A shown row is
     // written in place: it keeps its tick, and moves only where its order
     // changed (a row taken out and put in has the tree lay out all rows).
-    SortedRowChange change(tree);
     if (old) {
         writeCells(old, person);
         change.place(old);

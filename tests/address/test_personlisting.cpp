@@ -126,6 +126,7 @@ private slots:
     void renewedRowAtItsPlace_data();
     void renewedRowAtItsPlace();
     void batchTakenOnce();
+    void batchReadsEachPersonOnceForAllListeners();
     void clubChangeWritesItsClubCellsAlone_data();
     void clubChangeWritesItsClubCellsAlone();
 };
@@ -555,4 +556,42 @@ void TestPersonListing::clubChangeWritesItsClubCellsAlone()
     }
     QVERIFY(tree->isSortingEnabled());
     QCOMPARE(tree->header()->sortIndicatorSection(), sortColumn);
+}
+
+// Persons moved by a merge (one batch): another listener reads each as its
+// change goes out, the listing takes the batch at its end; each moved
+// person is read from the file once for both, and the rows are those of a
+// fresh listing.
+void TestPersonListing::batchReadsEachPersonOnceForAllListeners()
+{
+    auto db = matchday::openFreshDb();
+    QVERIFY(db);
+    const int from = test_personlisting::addClub(*db, QStringLiteral("RV Weg"));
+    const int to = test_personlisting::addClub(*db, QStringLiteral("RV Bleibt"));
+    QList<int> moved;
+    for (const QString& last : {QStringLiteral("Adler"), QStringLiteral("Zander"), QStringLiteral("Mohn")})
+        moved << test_personlisting::addPerson(*db, QStringLiteral("Eva"), last, from, Athlete::RoleAthlete);
+    QVERIFY(test_personlisting::addPerson(*db, QStringLiteral("Max"), QStringLiteral("Da"), to, Athlete::RoleAthlete)
+            > 0);
+    QVERIFY(!moved.contains(-1));
+    SportlerListing listing(nullptr, db.get());
+    QList<int> heard;
+    connect(db.get(), &AddressDB::signalSportlerChanged, this, [&db, &heard](int id) {
+        Athlete person;
+        if (db->getAthlete(person, id))
+            heard << person.clubId;
+    });
+    bool committed = false;
+    int personReads = 0;
+    connect(db.get(), &GemoDB::batchBegun, this, [&committed] { committed = true; });
+    db->setStatementHook([&](const QString& sql) {
+        if (committed && sql.contains(QLatin1String("FROM sportler"), Qt::CaseInsensitive))
+            ++personReads;
+    });
+    QVERIFY(db->joinVerein(from, to));
+    db->setStatementHook(nullptr);
+    QCOMPARE(heard, (QList<int>{to, to, to}));
+    QCOMPARE(personReads, moved.size());
+    SportlerListing fresh(nullptr, db.get());
+    QCOMPARE(test_personlisting::shownRows(listing.treeWidget()), test_personlisting::shownRows(fresh.treeWidget()));
 }
