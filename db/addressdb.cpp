@@ -206,25 +206,37 @@ bool AddressDB::getVerein(Club& out, int id, PictureColumn logo)
     return readNotifiedClub(out, found) && found;
 }
 
-bool AddressDB::readNotifiedClub(Club& out, bool& found)
+template <class Value, class Read>
+bool AddressDB::readNotified(Notified<Value>& notified, Read readRecord)
 {
-    NotifiedClub& notified = m_notifiedClub;
     // Another file opened meanwhile counts its changes anew.
     const qint64 changes = ownChanges();
-    if (!notified.read || notified.changes != changes || notified.connection != connection()) {
+    if (notified.read && notified.changes == changes && notified.connection == connection())
+        return true;
+    if (!readRecord(notified.id, notified.value, notified.found))
+        return false;
+    notified.read = true;
+    notified.changes = changes;
+    notified.connection = connection();
+    return true;
+}
+
+bool AddressDB::readNotifiedClub(Club& out, bool& found)
+{
+    const bool read = readNotified(m_notifiedClub, [this](int id, Club& club, bool& isThere) {
         Club filter;
-        filter.id = notified.id;
+        filter.id = id;
         GemoDBList<Club> clubs;
         if (!getClubs(this, clubs, &filter, 0, PictureColumn::Skipped))
             return false;
-        notified.found = clubs.size() == 1;
-        notified.club = notified.found ? clubs.first() : Club();
-        notified.read = true;
-        notified.changes = changes;
-        notified.connection = connection();
-    }
-    found = notified.found;
-    out = notified.club;
+        isThere = clubs.size() == 1;
+        club = isThere ? clubs.first() : Club();
+        return true;
+    });
+    if (!read)
+        return false;
+    found = m_notifiedClub.found;
+    out = m_notifiedClub.value;
     return true;
 }
 
@@ -359,17 +371,12 @@ bool AddressDB::readPersons(GemoDBList<Athlete>& out, const Athlete* filter, int
     if (!byHisId)
         return ::getAthletes(this, out, filter, roles, order);
     out.clear();
-    // Another file opened meanwhile counts its changes anew.
-    const qint64 changes = ownChanges();
-    if (!notified.read || notified.changes != changes || notified.connection != connection()) {
-        if (!readPersonRow(this, notified.id, notified.row, notified.found))
-            return false;
-        notified.read = true;
-        notified.changes = changes;
-        notified.connection = connection();
-    }
-    if (notified.found && personRowMatches(notified.row, filter->clubId, roles))
-        out.QList<Athlete>::append(personFromRow(notified.row)); // keeps the stored id
+    if (!readNotified(notified, [this](int id, QStringList& row, bool& found) {
+            return readPersonRow(this, id, row, found);
+        }))
+        return false;
+    if (notified.found && personRowMatches(notified.value, filter->clubId, roles))
+        out.QList<Athlete>::append(personFromRow(notified.value)); // keeps the stored id
     return true;
 }
 
