@@ -376,35 +376,57 @@ private slots:
             QCOMPARE(reads, afterwards);
     }
 
-    // A listener that stores the person again while his notification goes
-    // out: the listeners after it read what it stored.
+    // A listener that stores the person or club again while its
+    // notification goes out: the listeners after it read what it stored.
+    void listenersAfterAStoreReadIt_data()
+    {
+        QTest::addColumn<bool>("club");
+        QTest::newRow("person") << false;
+        QTest::newRow("club") << true;
+    }
+
     void listenersAfterAStoreReadIt()
     {
-        Athlete person;
-        person.setFirstName(QStringLiteral("Erster"));
-        person.setLastName(QStringLiteral("Stand"));
-        const int id = m_db->insertAthlete(person);
+        QFETCH(bool, club);
+        // The record's name as the listeners read it (by its id alone), and
+        // a store of it under a name (a new one for id 0).
+        const auto nameOf = [this, club](int id) {
+            Club asClub;
+            Athlete asPerson;
+            if (club)
+                return m_db->getVerein(asClub, id, PictureColumn::Skipped) ? asClub.name : QStringLiteral("-");
+            return m_db->getAthlete(asPerson, id) ? asPerson.firstName : QStringLiteral("-");
+        };
+        const auto store = [this, club](int id, const QString& name) {
+            if (club) {
+                Club record;
+                if (id > 0 && !m_db->getVerein(record, id))
+                    return -1;
+                record.setName(name);
+                return id > 0 ? (m_db->updateVerein(record) ? id : -1) : m_db->insertVerein(record);
+            }
+            Athlete record;
+            if (id > 0 && !m_db->getAthlete(record, id))
+                return -1;
+            record.setFirstName(name);
+            record.setLastName(QStringLiteral("Stand"));
+            return id > 0 ? (m_db->updateAthlete(record) ? id : -1) : m_db->insertAthlete(record);
+        };
+        const auto changed = club ? &AddressDB::signalVereinChanged : &AddressDB::signalSportlerChanged;
+        const int id = store(0, QStringLiteral("Erster"));
         QVERIFY(id > 0);
         QStringList seen;
-        const auto read = [this, id, &seen](int) {
-            Athlete now;
-            seen << (m_db->getAthlete(now, id) ? now.firstName : QStringLiteral("-"));
-        };
+        const auto read = [id, &seen, &nameOf](int) { seen << nameOf(id); };
         bool storedAgain = false;
-        connect(m_db.get(), &AddressDB::signalSportlerChanged, this, read);
-        connect(m_db.get(), &AddressDB::signalSportlerChanged, this, [this, id, &storedAgain](int) {
+        connect(m_db.get(), changed, this, read);
+        connect(m_db.get(), changed, this, [id, &storedAgain, &store](int) {
             if (storedAgain)
                 return;
             storedAgain = true;
-            Athlete again;
-            QVERIFY(m_db->getAthlete(again, id));
-            again.setFirstName(QStringLiteral("Zweiter"));
-            QVERIFY(m_db->updateAthlete(again));
+            QCOMPARE(store(id, QStringLiteral("Zweiter")), id);
         });
-        connect(m_db.get(), &AddressDB::signalSportlerChanged, this, read);
-        person.id = id;
-        person.setFirstName(QStringLiteral("Mittlerer"));
-        QVERIFY(m_db->updateAthlete(person));
+        connect(m_db.get(), changed, this, read);
+        QCOMPARE(store(id, QStringLiteral("Mittlerer")), id);
         // The first reader, then the store's own notification (both
         // readers), then the last reader of the first notification.
         QCOMPARE(seen, QStringList({"Mittlerer", "Zweiter", "Zweiter", "Zweiter"}));
@@ -504,39 +526,6 @@ private slots:
         });
         QVERIFY(m_db->updateVerein(club));
         QVERIFY(logoHeard);
-    }
-
-    // A listener that stores the club again while its notification goes
-    // out: the listeners after it read what it stored.
-    void clubListenersAfterAStoreReadIt()
-    {
-        Club club;
-        club.setName(QStringLiteral("Erster"));
-        const int id = m_db->insertVerein(club);
-        QVERIFY(id > 0);
-        QStringList seen;
-        const auto read = [this, id, &seen](int) {
-            Club now;
-            seen << (m_db->getVerein(now, id, PictureColumn::Skipped) ? now.name : QStringLiteral("-"));
-        };
-        bool storedAgain = false;
-        connect(m_db.get(), &AddressDB::signalVereinChanged, this, read);
-        connect(m_db.get(), &AddressDB::signalVereinChanged, this, [this, id, &storedAgain](int) {
-            if (storedAgain)
-                return;
-            storedAgain = true;
-            Club again;
-            QVERIFY(m_db->getVerein(again, id));
-            again.setName(QStringLiteral("Zweiter"));
-            QVERIFY(m_db->updateVerein(again));
-        });
-        connect(m_db.get(), &AddressDB::signalVereinChanged, this, read);
-        QVERIFY(m_db->getVerein(club, id));
-        club.setName(QStringLiteral("Mittlerer"));
-        QVERIFY(m_db->updateVerein(club));
-        // The first reader, then the store's own notification (both
-        // readers), then the last reader of the first notification.
-        QCOMPARE(seen, QStringList({"Mittlerer", "Zweiter", "Zweiter", "Zweiter"}));
     }
 
     void statementHookSeesEveryStatement()
