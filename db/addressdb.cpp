@@ -22,6 +22,33 @@
 
 namespace {
 
+// While the notification of a record goes out, reads by its id share what
+// the first of them read.
+template <class Notified>
+class NotificationScope
+{
+public:
+    NotificationScope(Notified& slot, int id)
+        : m_slot(slot)
+        , m_outer(slot)
+    {
+        m_slot = Notified();
+        m_slot.id = id;
+    }
+    ~NotificationScope() { m_slot = m_outer; }
+    NotificationScope(const NotificationScope&) = delete;
+    NotificationScope& operator=(const NotificationScope&) = delete;
+
+private:
+    Notified& m_slot;
+    // A listener that stores another record notifies inside this one.
+    Notified m_outer;
+};
+
+} // namespace
+
+namespace {
+
 const int kAddressMagic = 940829;
 
 const TableDescription& namesTable()
@@ -152,7 +179,18 @@ QString AddressDB::updateFailure(const char* prefix, int id, int recordError) co
 
 bool AddressDB::getVereine(GemoDBList<Club>& out, const Club* filter, int order, PictureColumn logos)
 {
-    return getClubs(this, out, filter, order, logos);
+    const bool byItsId = filter && logos == PictureColumn::Skipped && filter->id >= 1
+                         && filter->id == m_notifiedClub.id && filter->name.isEmpty() && filter->number.isEmpty();
+    if (!byItsId)
+        return getClubs(this, out, filter, order, logos);
+    out.clear();
+    Club club;
+    bool found = false;
+    if (!readNotifiedClub(club, found))
+        return false;
+    if (found)
+        out.QList<Club>::append(club); // keeps the stored id
+    return true;
 }
 
 int AddressDB::countVereine()
@@ -162,7 +200,53 @@ int AddressDB::countVereine()
 
 bool AddressDB::getVerein(Club& out, int id, PictureColumn logo)
 {
-    return getClub(this, out, id, logo);
+    if (logo != PictureColumn::Skipped || id < 1 || id != m_notifiedClub.id)
+        return getClub(this, out, id, logo);
+    bool found = false;
+    return readNotifiedClub(out, found) && found;
+}
+
+template <class Value, class Read>
+bool AddressDB::readNotified(Notified<Value>& notified, Read readRecord)
+{
+    // Another file opened meanwhile counts its changes anew.
+    const qint64 changes = ownChanges();
+    if (notified.read && notified.changes == changes && notified.connection == connection())
+        return true;
+    if (!readRecord(notified.id, notified.value, notified.found))
+        return false;
+    notified.read = true;
+    notified.changes = changes;
+    notified.connection = connection();
+    return true;
+}
+
+bool AddressDB::readNotifiedClub(Club& out, bool& found)
+{
+    const bool read = readNotified(m_notifiedClub, [this](int id, Club& club, bool& isThere) {
+        Club filter;
+        filter.id = id;
+        GemoDBList<Club> clubs;
+        if (!getClubs(this, clubs, &filter, 0, PictureColumn::Skipped))
+            return false;
+        isThere = clubs.size() == 1;
+        club = isThere ? clubs.first() : Club();
+        return true;
+    });
+    if (!read)
+        return false;
+    found = m_notifiedClub.found;
+    out = m_notifiedClub.value;
+    return true;
+}
+
+void AddressDB::announceClub(int id, bool removed)
+{
+    const NotificationScope<NotifiedClub> scope(m_notifiedClub, id);
+    if (removed)
+        emit signalVereinRemoved(id);
+    else
+        emit signalVereinChanged(id);
 }
 
 LogoPart AddressDB::readVereinLogoPart(int id, int maxBytes, StoredPictureText& text)
@@ -175,7 +259,7 @@ int AddressDB::insertVerein(Club& club)
     const int id = club.insert(this);
     if (id == -1)
         return -1;
-    notify([this, id] { emit signalVereinChanged(id); });
+    notify([this, id] { announceClub(id, false); });
     return id;
 }
 
@@ -185,7 +269,7 @@ bool AddressDB::updateVerein(Club& club)
         m_errorText = updateFailure("updateVerein(): ", club.id, club.lastError);
         return false;
     }
-    notify([this, id = club.id] { emit signalVereinChanged(id); });
+    notify([this, id = club.id] { announceClub(id, false); });
     return true;
 }
 
@@ -210,7 +294,7 @@ bool AddressDB::removeVerein(int id)
         return false;
     if (!deleteVerein(this, id) || !transaction.commit())
         return false;
-    notify([this, id] { emit signalVereinRemoved(id); });
+    notify([this, id] { announceClub(id, true); });
     return true;
 }
 
@@ -270,30 +354,9 @@ bool AddressDB::joinVerein(int from, int to)
 // ---------------------------------------------------------------------------
 // Persons
 
-// While a person's notification goes out, reads by his id share one row.
-class AddressDB::PersonNotification
-{
-public:
-    PersonNotification(AddressDB* db, int id)
-        : m_db(db)
-        , m_outer(db->m_notifiedPerson)
-    {
-        m_db->m_notifiedPerson = NotifiedPerson();
-        m_db->m_notifiedPerson.id = id;
-    }
-    ~PersonNotification() { m_db->m_notifiedPerson = m_outer; }
-    PersonNotification(const PersonNotification&) = delete;
-    PersonNotification& operator=(const PersonNotification&) = delete;
-
-private:
-    AddressDB* m_db;
-    // A listener that stores another person notifies inside this one.
-    NotifiedPerson m_outer;
-};
-
 void AddressDB::announcePerson(int id, bool removed)
 {
-    const PersonNotification scope(this, id);
+    const NotificationScope<NotifiedPerson> scope(m_notifiedPerson, id);
     if (removed)
         emit signalSportlerRemoved(id);
     else
@@ -308,17 +371,12 @@ bool AddressDB::readPersons(GemoDBList<Athlete>& out, const Athlete* filter, int
     if (!byHisId)
         return ::getAthletes(this, out, filter, roles, order);
     out.clear();
-    // Another file opened meanwhile counts its changes anew.
-    const qint64 changes = ownChanges();
-    if (!notified.read || notified.changes != changes || notified.connection != connection()) {
-        if (!readPersonRow(this, notified.id, notified.row, notified.found))
-            return false;
-        notified.read = true;
-        notified.changes = changes;
-        notified.connection = connection();
-    }
-    if (notified.found && personRowMatches(notified.row, filter->clubId, roles))
-        out.QList<Athlete>::append(personFromRow(notified.row)); // keeps the stored id
+    if (!readNotified(notified, [this](int id, QStringList& row, bool& found) {
+            return readPersonRow(this, id, row, found);
+        }))
+        return false;
+    if (notified.found && personRowMatches(notified.value, filter->clubId, roles))
+        out.QList<Athlete>::append(personFromRow(notified.value)); // keeps the stored id
     return true;
 }
 

@@ -1257,7 +1257,10 @@ bool GemoDB::query(const QString& sql, GemoDBResult* result)
 
 bool GemoDB::tableLayout(const char* table, GemoDBResult* result)
 {
-    return query(QStringLiteral("SELECT *  FROM %1  LIMIT 0;").arg(QString::fromUtf8(table)), result);
+    // Asked before every read of a record: the statement is kept (with no
+    // values to bind) rather than compiled anew each time; the engine
+    // compiles it again when the table's columns change.
+    return query(QStringLiteral("SELECT *  FROM %1  LIMIT 0;").arg(QString::fromUtf8(table)), QVariantList(), result);
 }
 
 QStringList GemoDB::tables()

@@ -3,6 +3,7 @@
 #include "widgets/gemobasetext.h"
 #include "widgets/gemocombobox.h"
 
+#include <QComboBox>
 #include <QHBoxLayout>
 #include <QMessageBox>
 #include <QPushButton>
@@ -84,10 +85,45 @@ void GemoDBSelector::reloadEntries()
         setEntries(*sourceList);
 }
 
+namespace {
+
+// What the user typed into an editable box stays while its entries change
+// (the box would show the text of the entry it then stands on).
+class TypedText
+{
+public:
+    TypedText(QComboBox* combo, const QString& entryText)
+        : m_combo(combo)
+        , m_text(combo->currentText())
+        , m_typed(combo->isEditable() && m_text != entryText)
+    {
+    }
+    ~TypedText()
+    {
+        if (!m_typed || m_combo->currentText() == m_text)
+            return;
+        QSignalBlocker block(m_combo);
+        m_combo->setEditText(m_text);
+    }
+    TypedText(const TypedText&) = delete;
+    TypedText& operator=(const TypedText&) = delete;
+
+    bool typed() const { return m_typed; }
+    const QString& text() const { return m_text; }
+
+private:
+    QComboBox* m_combo;
+    QString m_text;
+    bool m_typed;
+};
+
+} // namespace
+
 void GemoDBSelector::removeEntryAt(int index)
 {
     if (index < 0 || index >= entries.size())
         return;
+    const TypedText typed(combo, currentEntryText());
     entries.removeAt(index);
     QSignalBlocker block(combo);
     combo->removeItem(index);
@@ -96,9 +132,35 @@ void GemoDBSelector::removeEntryAt(int index)
 void GemoDBSelector::insertEntryAt(int index, const GemoDBString& entry)
 {
     index = qBound(0, index, entries.size());
+    const TypedText typed(combo, currentEntryText());
     entries.insert(index, entry);
     QSignalBlocker block(combo);
     combo->insertItem(index, entry.text, entry.id);
+}
+
+void GemoDBSelector::renewEntryAt(int from, int to, const GemoDBString& entry)
+{
+    if (from < 0 || from >= entries.size())
+        return;
+    to = qBound(0, to, entries.size() - 1);
+    const bool chosen = combo->currentIndex() == from;
+    const TypedText typed(combo, currentEntryText());
+    QSignalBlocker block(combo);
+    if (to == from) {
+        entries[from] = entry;
+        combo->setItemText(from, entry.text);
+        combo->setItemData(from, entry.id);
+    } else {
+        entries.removeAt(from);
+        entries.insert(to, entry);
+        // Entries that are not chosen keep the choice where it is.
+        combo->removeItem(from);
+        combo->insertItem(to, entry.text, entry.id);
+        if (chosen)
+            combo->setCurrentIndex(to);
+    }
+    if (chosen && !typed.typed())
+        currentText = entry.text;
 }
 
 void GemoDBSelector::setCurrentText(const QString& text, bool allowNew)

@@ -34,10 +34,14 @@ public:
     void retextEntries(const QList<GemoDBString>& list);
     void reloadEntries();
     // One entry taken out or put in at that place of the list, the others
-    // as they are; nobody hears of it, and the choice is the owner's to
-    // set again.
+    // as they are; nobody hears of it, what the user typed stays, and the
+    // choice is the owner's to set again.
     void removeEntryAt(int index);
     void insertEntryAt(int index, const GemoDBString& entry);
+    // The entry at from written anew and put at to (its place in the list
+    // without it), the others as they are; nobody hears of it. A chosen
+    // entry stays chosen, and what the user typed over it stays.
+    void renewEntryAt(int from, int to, const GemoDBString& entry);
 
     void setCurrentId(int id);
     void setCurrentText(const QString& text, bool allowNew);

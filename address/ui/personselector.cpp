@@ -183,6 +183,10 @@ void PersonSelector::keepChoice(int chosen, bool inStep)
         showEntries();
         return;
     }
+    // The box kept its choice where it is still offered; choosing it again
+    // would show its text over what the user typed.
+    if (currentId() == chosen)
+        return;
     {
         QSignalBlocker quiet(this);
         setCurrentId(chosen);
@@ -227,12 +231,24 @@ void PersonSelector::renewContact(int id, bool listed, const QString& name)
     const bool inStep = entryList().size() == shownCount();
     const int chosen = currentId();
     const int offset = shownCount() - m_contacts.size();
-    int at = 0;
-    while (at < m_contacts.size() && m_contacts.at(at).id < id)
-        ++at;
+    const auto place = std::lower_bound(m_contacts.begin(), m_contacts.end(), id,
+                                        [](const Listed& contact, int key) { return contact.id < key; });
+    const int at = int(place - m_contacts.begin());
     const bool shown = at < m_contacts.size() && m_contacts.at(at).id == id;
     if (!shown && !listed)
         return;
+    if (shown && listed) {
+        // Most stores of a club leave its contact as it was.
+        if (m_contacts.at(at).name == name)
+            return;
+        // Renamed at its place: the choice and what is typed stay.
+        m_contacts[at].name = name;
+        if (inStep)
+            renewEntryAt(offset + at, offset + at, GemoDBString(name, -id));
+        else
+            keepChoice(chosen, inStep);
+        return;
+    }
     if (shown) {
         m_contacts.removeAt(at);
         if (inStep)

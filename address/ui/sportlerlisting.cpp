@@ -10,9 +10,12 @@
 #include "db/userprompt.h"
 #include "db/ui/batchedids.h"
 #include "db/ui/heldfill.h"
+#include "db/ui/rowsbykey.h"
 #include "db/ui/sortedrowchange.h"
 
 #include <QApplication>
+#include <QHeaderView>
+#include <QSignalBlocker>
 #include <QTreeWidget>
 #include <QTreeWidgetItem>
 
@@ -29,8 +32,13 @@ QString mark(bool set)
 
 SportlerListing::SportlerListing(QWidget* parent, AddressDB* db)
     : GemoDBListing(parent, db)
-    , m_persons(new BatchedIds(db, this, [this](const QList<int>& ids) { renewPersons(ids); }))
+    , m_persons(new BatchedIds(db, this,
+                               [this](const QList<int>& ids) {
+                                   renewPersons(ids);
+                                   m_heldPersons.clear();
+                               }))
     , m_clubs(new BatchedIds(db, this, [this](const QList<int>& ids) { renewClubs(ids); }))
+    , m_rowsByClub(new RowsByKey(tree, ClubColumn))
 {
     tree->sortByColumn(NameColumn, Qt::AscendingOrder);
     tree->setSortingEnabled(true);
@@ -116,6 +124,7 @@ void SportlerListing::writeCells(QTreeWidgetItem* item, const Athlete& athlete)
     // "Jahrgang" is the year of birth, as everywhere else ages are judged.
     item->setText(BirthYearColumn, athlete.birthDateText(false));
     item->setText(ClubColumn, clubName(athlete.clubId));
+    item->setData(ClubColumn, Qt::UserRole, athlete.clubId);
     item->setText(NationColumn, athlete.nation);
     item->setText(AthleteColumn, mark(athlete.isAthlete()));
     item->setText(CommissaireColumn, mark(athlete.isCommissaire()));
@@ -163,24 +172,46 @@ void SportlerListing::setSingleVerein(int ID)
 
 void SportlerListing::updateItem(int ID)
 {
-    if (!m_persons->hold(ID))
+    if (!m_persons->hold(ID)) {
+        m_heldPersons.remove(ID);
         renewPersons({ID});
+        return;
+    }
+    // Read now, while the change goes out: the listeners of a change share
+    // one read of the person, which the batch's end would make again.
+    Athlete person;
+    if (db && db->getAthlete(person, ID))
+        m_heldPersons.insert(ID, person);
+    else
+        m_heldPersons.insert(ID, std::nullopt);
 }
 
 void SportlerListing::renewPersons(const QList<int>& ids)
 {
-    for (int id : ids) {
-        Athlete person;
-        if (db && db->getAthlete(person, id))
-            showPerson(person);
-        else
-            delete findItem(id);
+    {
+        // One change for all: the tree's sorting is held once.
+        SortedRowChange change(tree);
+        for (int id : ids) {
+            const auto held = m_heldPersons.constFind(id);
+            std::optional<Athlete> person;
+            if (held != m_heldPersons.constEnd()) {
+                person = *held;
+            } else {
+                Athlete read;
+                if (db && db->getAthlete(read, id))
+                    person = read;
+            }
+            if (person)
+                showPerson(*person, change);
+            else
+                delete findItem(id);
+        }
     }
     // The count of ticked rows follows the rows.
     itemClicked();
 }
 
-void SportlerListing::showPerson(const Athlete& person)
+void SportlerListing::showPerson(const Athlete& person, SortedRowChange& change)
 {
     QTreeWidgetItem* old = findItem(person.id);
     if (m_singleVerein != 0 && person.clubId != m_singleVerein) {
@@ -190,7 +221,6 @@ void SportlerListing::showPerson(const Athlete& person)
     // The row goes to its sorted place, the others stay. A shown row is
     // written in place: it keeps its tick, and moves only where its order
     // changed (a row taken out and put in has the tree lay out all rows).
-    SortedRowChange change(tree);
     if (old) {
         writeCells(old, person);
         change.place(old);
@@ -201,9 +231,11 @@ void SportlerListing::showPerson(const Athlete& person)
 
 void SportlerListing::vereinChanged(int ID)
 {
-    // A club whose name no row was given (one just stored) changes no row:
-    // its persons come with changes of their own.
-    if (m_clubNames.remove(ID) == 0)
+    // The name is read again when a row next needs it.
+    m_clubNames.remove(ID);
+    // A club no row names (one just stored) changes no row: its persons
+    // come with changes of their own.
+    if (m_rowsByClub->rows(ID).isEmpty())
         return;
     if (!m_clubs->hold(ID))
         renewClubs({ID});
@@ -212,16 +244,23 @@ void SportlerListing::vereinChanged(int ID)
 void SportlerListing::renewClubs(const QList<int>& ids)
 {
     for (int id : ids) {
-        if (!db || id < 1)
+        // The persons are as they were: only the club's name in their rows
+        // changes (a sorted tree moves a row whose sort text changed).
+        const QList<QTreeWidgetItem*> rows = m_rowsByClub->rows(id);
+        if (rows.isEmpty())
             continue;
-        // The club's persons alone, by one query: the rows that show its name.
-        Athlete filter;
-        filter.clubId = id;
-        GemoDBList<Athlete> persons;
-        if (!db->getPersons(persons, &filter, 0))
-            continue;
-        for (const Athlete& person : qAsConst(persons))
-            showPerson(person);
+        const QString name = clubName(id);
+        // Told of each changed cell the view would look its row up among
+        // all the rows it lays out; it repaints the rows it shows instead.
+        // A tree sorted by the club moves the rows itself.
+        const bool sortedByClub = tree->isSortingEnabled() && tree->header()->sortIndicatorSection() == ClubColumn;
+        {
+            const QSignalBlocker quiet(sortedByClub ? nullptr : tree->model());
+            for (QTreeWidgetItem* row : rows)
+                row->setText(ClubColumn, name);
+        }
+        if (!sortedByClub)
+            tree->viewport()->update();
     }
 }
 

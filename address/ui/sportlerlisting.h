@@ -4,14 +4,18 @@
 // database's person and club signals and keep their check marks; the
 // listing can be restricted to the persons of one club.
 
+#include "db/athlete.h"
 #include "db/ui/gemodblisting.h"
 
 #include <QHash>
 #include <QString>
 
-class Athlete;
+#include <optional>
+
 class BatchedIds;
 class QTreeWidgetItem;
+class RowsByKey;
+class SortedRowChange;
 
 class SportlerListing : public GemoDBListing
 {
@@ -63,10 +67,14 @@ public slots:
 
 private:
     void setHeader();
+    // The rows of these persons, each as read while its change went out
+    // (with the other listeners of that change), else read now.
     void renewPersons(const QList<int>& ids);
+    // The club cells of the rows that name these clubs, and nothing else.
     void renewClubs(const QList<int>& ids);
-    // Shows the person as given (already read).
-    void showPerson(const Athlete& person);
+    // Shows the person as given (already read), the row at its sorted
+    // place.
+    void showPerson(const Athlete& person, SortedRowChange& change);
     QTreeWidgetItem* makeItem(const Athlete& athlete);
     // The cells that show the person; a cell that keeps its text tells the
     // tree nothing.
@@ -74,8 +82,13 @@ private:
     QString clubName(int clubId);
 
     int m_singleVerein = 0;
+    // The persons of a batch of changes as read while each change went
+    // out; none for one that was not there.
+    QHash<int, std::optional<Athlete>> m_heldPersons;
     // Club names by id, so that a full fill reads the clubs once.
     QHash<int, QString> m_clubNames;
     BatchedIds* m_persons;
     BatchedIds* m_clubs;
+    // The rows by the club they name (the club cell carries its id).
+    RowsByKey* m_rowsByClub;
 };

@@ -57,6 +57,9 @@ VereinListing::VereinListing(QWidget* parent, AddressDB* db)
     m_logoReading->setInterval(0);
     connect(m_logoReading, &QTimer::timeout, this, &VereinListing::readLogos);
     tree->sortByColumn(vereinlisting::NameColumn, Qt::AscendingOrder);
+    // Every row is one line (its logo at the small icon size): a changed
+    // cell has the tree measure no row.
+    tree->setUniformRowHeights(true);
     reload();
     connect(db, &AddressDB::signalVereinChanged, this, &VereinListing::updateItem);
     connect(db, &AddressDB::signalVereinRemoved, this, &VereinListing::updateItem);
@@ -93,10 +96,13 @@ void VereinListing::reload()
         const HeldFill held(tree);
         tree->clear();
         // The rows at once; each logo as it is read from the file and decoded.
+        QList<QTreeWidgetItem*> rows;
+        rows.reserve(clubs.size());
         for (const Club& club : qAsConst(clubs)) {
-            addRow(club);
+            rows.append(makeRow(club));
             m_logosToRead.append(club.id);
         }
+        tree->addTopLevelItems(rows);
     }
     m_logoReading->start();
     GemoDBListing::reload();
@@ -182,40 +188,44 @@ QString VereinListing::removalNote(const QList<int>& ids)
 
 QTreeWidgetItem* VereinListing::addItem(const Club& club)
 {
-    QTreeWidgetItem* item = addRow(club);
+    QTreeWidgetItem* item = makeRow(club);
+    tree->addTopLevelItem(item);
     m_logos->load(club.id, club.logo);
     return item;
 }
 
-QTreeWidgetItem* VereinListing::addRowReadingLogo(const Club& club)
+void VereinListing::readLogoOf(int id)
 {
-    QTreeWidgetItem* item = addRow(club);
     // A logo read in part is read again from its start.
-    if (!m_logosToRead.isEmpty() && m_logosToRead.first() == club.id)
+    if (!m_logosToRead.isEmpty() && m_logosToRead.first() == id)
         m_logoText.clear();
-    m_logosToRead.removeAll(club.id);
-    m_logosToRead.append(club.id);
+    m_logosToRead.removeAll(id);
+    m_logosToRead.append(id);
     m_logoReading->start();
-    return item;
 }
 
-QTreeWidgetItem* VereinListing::addRow(const Club& club)
+QTreeWidgetItem* VereinListing::makeRow(const Club& club)
 {
-    auto* item = new QTreeWidgetItem(tree, QTreeWidgetItem::UserType);
-    // A changed club's new row is added before its old one goes: the
-    // logo goes to the new one.
+    auto* item = new QTreeWidgetItem(QTreeWidgetItem::UserType);
+    // A club removed and stored again under its id has its row renewed
+    // before the old one goes: the logo goes to the new one.
     m_rows.insert(club.id, item);
-    item->setText(vereinlisting::NameColumn, club.name);
     item->setCheckState(vereinlisting::NameColumn, Qt::Unchecked);
     item->setData(vereinlisting::NameColumn, Qt::UserRole, club.id);
-    item->setText(vereinlisting::NationColumn, club.nation);
-    item->setText(vereinlisting::FederationColumn, club.federation);
     // The column exists before its logo is read, and without one.
     item->setText(vereinlisting::LogoColumn, QStringLiteral(" "));
     const QSize strut = QApplication::globalStrut();
     if (strut.height() > vereinlisting::touchStrutHeight)
         item->setSizeHint(vereinlisting::FederationColumn, strut);
+    writeRow(item, club);
     return item;
+}
+
+void VereinListing::writeRow(QTreeWidgetItem* item, const Club& club)
+{
+    item->setText(vereinlisting::NameColumn, club.name);
+    item->setText(vereinlisting::NationColumn, club.nation);
+    item->setText(vereinlisting::FederationColumn, club.federation);
 }
 
 void VereinListing::showLogo(int id, const PictureReader::Picture& logo)
@@ -263,11 +273,22 @@ void VereinListing::renewRows(const QList<int>& ids)
         filter.id = id;
         GemoDBList<Club> found;
         const bool exists = id != 0 && db->getVereine(found, &filter, 0, PictureColumn::Skipped) && found.size() == 1;
-        const Club club = exists ? found.first() : Club();
-        // The renewed row goes to its sorted place; the others stay.
-        SortedRowChange change(tree);
         QTreeWidgetItem* old = findItem(id);
-        change.renew(old, exists ? addRowReadingLogo(club) : nullptr);
+        if (old && exists) {
+            // Written in place: the row keeps its tick and its place, and
+            // the sorted tree moves it only when its sort text changed.
+            writeRow(old, found.first());
+            readLogoOf(id);
+            continue;
+        }
+        // A new row goes to its sorted place; the others stay.
+        SortedRowChange change(tree);
+        QTreeWidgetItem* fresh = nullptr;
+        if (exists) {
+            fresh = makeRow(found.first());
+            readLogoOf(id);
+        }
+        change.renew(old, fresh);
     }
     // The count of ticked rows follows the rows.
     itemClicked();

@@ -47,10 +47,14 @@ public:
 
 private:
     void setHeader();
-    // The row without its logo.
-    QTreeWidgetItem* addRow(const Club& club);
-    // The row, its logo read from the file with the others still to come.
-    QTreeWidgetItem* addRowReadingLogo(const Club& club);
+    // The row without its logo, not yet in the tree.
+    QTreeWidgetItem* makeRow(const Club& club);
+    // The cells that show the club; a cell that keeps its text tells the
+    // tree nothing.
+    void writeRow(QTreeWidgetItem* item, const Club& club);
+    // The logo of the club's row read (again) from the file, with the
+    // others still to come.
+    void readLogoOf(int id);
     // The logo read for the club's row, if the row is still there.
     void showLogo(int id, const PictureReader::Picture& logo);
     // Reads the next stored logos from the file for a moment and hands them

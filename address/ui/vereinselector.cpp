@@ -8,11 +8,21 @@
 
 #include <algorithm>
 
+namespace {
+
+// The order of the box: by name, then by id.
+bool listedBefore(const Club& listed, const QString& name, int id)
+{
+    return listed.name < name || (listed.name == name && listed.id < id);
+}
+
+} // namespace
+
 VereinSelector::VereinSelector(QWidget* parent, AddressDB* db, bool withEmptyEntry)
     : GemoDBSelector(parent, 0, -1)
     , m_db(db)
     , m_withEmptyEntry(withEmptyEntry)
-    , m_batched(new BatchedIds(db, this, [this](const QList<int>&) { showClubs(); }))
+    , m_batched(new BatchedIds(db, this, [this](const QList<int>& ids) { renewClubs(ids); }))
 {
     connect(this, &GemoDBSelector::entrySelected, this, &VereinSelector::selectionChanged);
     if (m_db) {
@@ -34,8 +44,14 @@ void VereinSelector::selectionChanged(const GemoDBString* entry)
 void VereinSelector::initSelection()
 {
     m_clubs.clear();
+    m_names.clear();
     if (!m_db || !m_db->getVereine(m_clubs, nullptr, 1))
         m_clubs.clear();
+    // The box's own order, in which a changed club finds its place again.
+    std::sort(m_clubs.begin(), m_clubs.end(),
+              [](const Club& a, const Club& b) { return listedBefore(a, b.name, b.id); });
+    for (const Club& club : qAsConst(m_clubs))
+        m_names.insert(club.id, club.name);
     showClubs();
 }
 
@@ -43,38 +59,90 @@ void VereinSelector::clubChanged(int id)
 {
     if (!m_db || id == 0)
         return;
-    for (int i = 0; i < m_clubs.size(); ++i) {
-        if (m_clubs.at(i).id == id) {
-            m_clubs.removeAt(i);
-            break;
-        }
-    }
-    Club filter;
-    filter.id = id;
-    GemoDBList<Club> found;
-    if (m_db->getVereine(found, &filter, 1) && found.size() == 1) {
-        // After every club of the same or a lower name, as the order by
-        // name puts a club stored last.
-        const Club& club = found.first();
-        auto place = std::upper_bound(m_clubs.begin(), m_clubs.end(), club.name,
-                                      [](const QString& name, const Club& listed) { return name < listed.name; });
-        m_clubs.QList<Club>::insert(place, club);
-    }
     if (!m_batched->hold(id))
-        showClubs();
+        renewClubs({id});
 }
 
 void VereinSelector::clubRemoved(int id)
 {
-    for (int i = 0; i < m_clubs.size(); ++i) {
-        if (m_clubs.at(i).id == id) {
-            m_clubs.removeAt(i);
-            break;
-        }
-    }
     // The choice of a removed club falls as setNoneForRemoved says.
     if (!m_batched->hold(id))
-        showClubs();
+        renewClubs({id});
+}
+
+int VereinSelector::placeOf(int id) const
+{
+    const auto listed = m_names.constFind(id);
+    if (listed == m_names.constEnd())
+        return -1;
+    const int at = placeFor(*listed, id);
+    return at < m_clubs.size() && m_clubs.at(at).id == id ? at : -1;
+}
+
+int VereinSelector::placeFor(const QString& name, int id) const
+{
+    const auto place = std::lower_bound(m_clubs.begin(), m_clubs.end(), id,
+                                        [&name](const Club& listed, int key) { return listedBefore(listed, name, key); });
+    return int(place - m_clubs.begin());
+}
+
+void VereinSelector::renewClubs(const QList<int>& ids)
+{
+    const int chosen = currentId();
+    const QString shown = comboBox()->currentText();
+    bool chosenGone = false;
+    {
+        QSignalBlocker quiet(this);
+        for (int id : ids)
+            chosenGone = renewClub(id, chosen) || chosenGone;
+        // The choice of a removed club goes where a fresh fill puts it;
+        // no club stays no club, also when the first club comes to an
+        // empty box.
+        if (chosenGone) {
+            setCurrentText(shown, false);
+            fallFromRemoved(chosen);
+        } else if (m_showsNone && comboBox()->currentIndex() != -1) {
+            QSignalBlocker still(comboBox());
+            comboBox()->setCurrentIndex(-1);
+        }
+    }
+    if (currentId() != chosen)
+        emit vereinSelected(currentId());
+}
+
+bool VereinSelector::renewClub(int id, int chosen)
+{
+    Club club;
+    const bool exists = m_db && id != 0 && m_db->getVerein(club, id, PictureColumn::Skipped);
+    const int offset = m_withEmptyEntry ? 1 : 0;
+    const int old = placeOf(id);
+    if (old >= 0) {
+        m_clubs.removeAt(old);
+        m_names.remove(id);
+    }
+    if (!exists) {
+        if (old >= 0)
+            removeEntryAt(offset + old);
+        return old >= 0 && id == chosen;
+    }
+    const int at = placeFor(club.name, id);
+    m_clubs.QList<Club>::insert(at, club);
+    m_names.insert(id, club.name);
+    if (old >= 0)
+        renewEntryAt(offset + old, offset + at, GemoDBString(club.name, id));
+    else
+        insertEntryAt(offset + at, GemoDBString(club.name, id));
+    return false;
+}
+
+void VereinSelector::fallFromRemoved(int chosen)
+{
+    // No club stays no club until the user chooses one.
+    m_showsNone = m_noneForRemoved && currentId() != chosen && (chosen != 0 || m_showsNone);
+    if (m_showsNone) {
+        QSignalBlocker still(comboBox());
+        comboBox()->setCurrentIndex(-1);
+    }
 }
 
 void VereinSelector::showClubs()
@@ -93,12 +161,7 @@ void VereinSelector::showClubs()
         setEntries(entries);
         if (chosen != 0)
             setCurrentId(chosen);
-        // No club stays no club until the user chooses one.
-        m_showsNone = m_noneForRemoved && currentId() != chosen && (chosen != 0 || m_showsNone);
-        if (m_showsNone) {
-            QSignalBlocker still(comboBox());
-            comboBox()->setCurrentIndex(-1);
-        }
+        fallFromRemoved(chosen);
     }
     if (currentId() != chosen)
         emit vereinSelected(currentId());
@@ -118,13 +181,9 @@ void VereinSelector::setVerein(int id)
 
 const Club& VereinSelector::currentClub() const
 {
-    const int id = currentId();
-    if (id != 0) {
-        for (const Club& club : m_clubs) {
-            if (club.id == id)
-                return club;
-        }
-    }
+    const int at = placeOf(currentId());
+    if (at >= 0)
+        return m_clubs.at(at);
     static const Club none;
     return none;
 }

@@ -7,6 +7,8 @@
 #include "db/gemodblist.h"
 #include "widgets/gemodbselector.h"
 
+#include <QHash>
+
 class AddressDB;
 class BatchedIds;
 
@@ -35,17 +37,32 @@ public slots:
     void selectionChanged(const GemoDBString* entry);
     // Reads the clubs again.
     void initSelection();
-    // Renews that club alone, read by its id; the box shows the clubs
-    // anew at once, in a batch of changes once, as the batch ends.
+    // Renews the entry of that club alone, read by its id; in a batch of
+    // changes as the batch ends.
     void clubChanged(int id);
     void clubRemoved(int id);
 
 private:
     // The entries of the clubs as read; the choice kept.
     void showClubs();
+    // Each of these clubs read by its id and its entry renewed, put in or
+    // taken out, the other entries as they are; the choice kept.
+    void renewClubs(const QList<int>& ids);
+    // Renews one club's entry; true when the chosen club is gone.
+    bool renewClub(int id, int chosen);
+    // After entries changed with this box's signals held: the choice of a
+    // club that is gone falls as setNoneForRemoved says.
+    void fallFromRemoved(int chosen);
+    // The place of the club in m_clubs, -1 when it is not listed.
+    int placeOf(int id) const;
+    // The place a club of that name and id takes among m_clubs.
+    int placeFor(const QString& name, int id) const;
 
     AddressDB* m_db;
+    // By name, then by id: the place of each club is found by its name.
     GemoDBList<Club> m_clubs;
+    // The name each listed club is listed by.
+    QHash<int, QString> m_names;
     bool m_withEmptyEntry;
     bool m_noneForRemoved = false;
     // The chosen club was removed and none has been chosen since.

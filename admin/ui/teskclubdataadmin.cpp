@@ -333,7 +333,8 @@ void TeskClubDataAdmin::reloadEntryClub()
 
 void TeskClubDataAdmin::entryClubChanged(int id)
 {
-    if (id == m_entryClub.id)
+    // A hidden panel reads the club as it is shown again.
+    if (id == m_entryClub.id && (!m_entryPanel || !m_entryPanel->isHidden()))
         reloadEntryClub();
 }
 

@@ -6,6 +6,7 @@
 #include "competition/tesklocationdata.h"
 #include "db/club.h"
 #include "db/gemodblist.h"
+#include "db/ui/rowsbykey.h"
 
 #include <QHash>
 #include <QTreeWidget>
@@ -14,6 +15,7 @@
 TeskLocationListing::TeskLocationListing(QWidget* parent, TeskDB* db)
     : GemoRecordListing(parent, db)
     , m_tdb(db)
+    , m_rowsByClub(new RowsByKey(tree, FederationColumn))
 {
     tree->setRootIsDecorated(false);
     reload();
@@ -77,16 +79,16 @@ QTreeWidgetItem* TeskLocationListing::addStoredRow(int id)
 
 void TeskLocationListing::clubChanged(int clubId)
 {
-    // The club's venues alone, by one query.
-    TeskLocationData filter;
-    filter.setClub(clubId);
-    GemoDBList<TeskLocationData> venues;
-    if (clubId < 1 || !m_tdb->getLocations(venues, &filter))
+    // The rows that name the club, found without a statement: a club no
+    // row names (most of them) costs nothing.
+    if (clubId < 1)
         return;
-    for (const TeskLocationData& venue : qAsConst(venues)) {
-        if (findItem(venue.id))
-            updateRow(venue.id);
-    }
+    const QList<QTreeWidgetItem*> rows = m_rowsByClub->rows(clubId);
+    QList<int> venues;
+    for (const QTreeWidgetItem* row : rows)
+        venues << row->data(ClubColumn, Qt::UserRole).toInt();
+    for (int venue : qAsConst(venues))
+        updateRow(venue);
 }
 
 bool TeskLocationListing::openEditor(int id, bool copy)
@@ -119,6 +121,7 @@ QTreeWidgetItem* TeskLocationListing::addItem(const TeskLocationData& venue, con
     item->setText(ClubColumn, club.name);
     item->setData(ClubColumn, Qt::UserRole, venue.id);
     item->setText(FederationColumn, club.federation);
+    item->setData(FederationColumn, Qt::UserRole, venue.club);
     item->setText(CityColumn, venue.city);
     item->setText(NameColumn, venue.name);
     return item;

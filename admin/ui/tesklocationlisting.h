@@ -10,6 +10,7 @@
 class Club;
 
 class QTreeWidgetItem;
+class RowsByKey;
 class TeskDB;
 class TeskLocationData;
 
@@ -47,4 +48,6 @@ private:
 
     TeskDB* m_tdb;
     int m_singleClub = 0;
+    // The rows by the club of their venue (the federation cell carries it).
+    RowsByKey* m_rowsByClub;
 };

@@ -13,12 +13,16 @@
 #include "address/ui/vereinlisting.h"
 #include "db/athlete.h"
 #include "db/club.h"
+#include "db/transactionguard.h"
 
 #include <QBuffer>
 #include <QImage>
 #include <QLabel>
+#include <QHeaderView>
 #include <QTimer>
 #include <QTreeWidget>
+
+#include <functional>
 
 using testsupport::RecordingPrompt;
 
@@ -108,6 +112,8 @@ private slots:
     void logoStoredAnewWhileItIsRead();
     void changedLogoFollows();
     void rowsFollowClubSignals();
+    void storedClubWrittenInPlace_data();
+    void storedClubWrittenInPlace();
     void deletion();
 };
 
@@ -370,6 +376,108 @@ void TestClubListing::rowsFollowClubSignals()
     QTRY_COMPARE(test_clublisting::rows(listing),
                  (QStringList { "RV Gamma|GER|| |-", "RV Omega|SUI|| |x" }));
     QTRY_COMPARE(listing.selectionLabelWidget()->text(), QStringLiteral("1 Vereine ausgewählt"));
+}
+
+// Every kind of club change with the listing open: a stored club's row is
+// written in place (the same row, its tick kept; moved by the sorted tree
+// only where its sort text now sorts elsewhere), a row is put in or taken
+// out only for a club added or removed, and the rows then show what a fresh
+// listing shows, logos included, in its order.
+void TestClubListing::storedClubWrittenInPlace_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<int>("sortColumn");
+    QTest::addColumn<int>("rowsIn");
+    QTest::addColumn<int>("rowsOut");
+    QTest::newRow("renamed in its place") << "renamed in place" << 0 << 0 << 0;
+    QTest::newRow("renamed elsewhere") << "renamed elsewhere" << 0 << 0 << 0;
+    QTest::newRow("nation changed, sorted by nation") << "nation" << 1 << 0 << 0;
+    QTest::newRow("logo changed") << "logo" << 0 << 0 << 0;
+    QTest::newRow("added") << "added" << 0 << 1 << 0;
+    QTest::newRow("removed") << "removed" << 0 << 0 << 1;
+    QTest::newRow("merged into another") << "merged" << 0 << 0 << 1;
+    QTest::newRow("batch") << "batch" << 0 << 1 << 1;
+}
+
+void TestClubListing::storedClubWrittenInPlace()
+{
+    QFETCH(QString, change);
+    QFETCH(int, sortColumn);
+    QFETCH(int, rowsIn);
+    QFETCH(int, rowsOut);
+    auto db = matchday::openFreshDb();
+    QVERIFY(db);
+    const int berg = test_clublisting::addClub(*db, QStringLiteral("RV Berg"), QStringLiteral("AUT"));
+    const int dorf = test_clublisting::addClub(*db, QStringLiteral("RV Dorf"), QStringLiteral("GER"), QString(),
+                                               test_clublisting::pngOf(Qt::blue));
+    const int feld = test_clublisting::addClub(*db, QStringLiteral("RV Feld"), QStringLiteral("SUI"));
+    const int hain = test_clublisting::addClub(*db, QStringLiteral("RV Hain"), QStringLiteral("ITA"));
+    QVERIFY(berg > 0 && dorf > 0 && feld > 0 && hain > 0);
+    Athlete member;
+    member.setFirstName(QStringLiteral("Eva"));
+    member.setLastName(QStringLiteral("Mitglied"));
+    member.clubId = hain;
+    QVERIFY(db->insertAthlete(member) > 0);
+
+    VereinListing listing(nullptr, db.get());
+    QTreeWidget* tree = listing.treeWidget();
+    tree->sortByColumn(sortColumn, Qt::AscendingOrder);
+    QTRY_COMPARE(listing.logosToCome(), 0);
+    listing.findItem(dorf)->setCheckState(0, Qt::Checked);
+    QTreeWidgetItem* dorfRow = listing.findItem(dorf);
+    int taken = 0;
+    int put = 0;
+    connect(tree->model(), &QAbstractItemModel::rowsInserted, this,
+            [&put](const QModelIndex& parent, int first, int last) { put += parent.isValid() ? 0 : last - first + 1; });
+    connect(tree->model(), &QAbstractItemModel::rowsRemoved, this,
+            [&taken](const QModelIndex& parent, int first, int last) { taken += parent.isValid() ? 0 : last - first + 1; });
+
+    const auto store = [&db](int id, const std::function<void(Club&)>& edit) {
+        Club club;
+        return db->getVerein(club, id) && (edit(club), true) && db->updateVerein(club);
+    };
+    bool done = false;
+    if (change == QLatin1String("renamed in place"))
+        done = store(dorf, [](Club& club) { club.setName(QStringLiteral("RV Damm")); });
+    else if (change == QLatin1String("renamed elsewhere"))
+        done = store(dorf, [](Club& club) { club.setName(QStringLiteral("RV Zoll")); });
+    else if (change == QLatin1String("nation"))
+        done = store(dorf, [](Club& club) { club.nation = QStringLiteral("AAA"); });
+    else if (change == QLatin1String("logo"))
+        done = store(dorf, [](Club& club) { club.logo = test_clublisting::pngOf(Qt::red); });
+    else if (change == QLatin1String("added"))
+        done = test_clublisting::addClub(*db, QStringLiteral("RV Aue")) > 0;
+    else if (change == QLatin1String("removed"))
+        done = db->removeVerein(feld);
+    else if (change == QLatin1String("merged"))
+        done = db->joinVerein(hain, berg);
+    else {
+        TransactionGuard guard(db.get());
+        done = store(dorf, [](Club& club) { club.setName(QStringLiteral("RV Zoll")); })
+               && test_clublisting::addClub(*db, QStringLiteral("RV Aue")) > 0 && db->removeVerein(feld)
+               && store(berg, [](Club& club) { club.federation = QStringLiteral("ÖRV"); }) && guard.commit();
+    }
+    QVERIFY(done);
+    QCOMPARE(put, rowsIn);
+    QCOMPARE(taken, rowsOut);
+    QCOMPARE(listing.findItem(dorf), dorfRow);
+    QCOMPARE(dorfRow->checkState(0), Qt::Checked);
+
+    QTRY_COMPARE(listing.logosToCome(), 0);
+    VereinListing fresh(nullptr, db.get());
+    fresh.treeWidget()->sortByColumn(sortColumn, Qt::AscendingOrder);
+    QTRY_COMPARE(fresh.logosToCome(), 0);
+    dorfRow->setCheckState(0, Qt::Unchecked);
+    QCOMPARE(test_clublisting::rows(listing), test_clublisting::rows(fresh));
+    QStringList colours;
+    QStringList freshColours;
+    for (int i = 0; i < tree->topLevelItemCount(); ++i) {
+        colours << test_clublisting::logoColour(tree->topLevelItem(i)).name();
+        freshColours << test_clublisting::logoColour(fresh.treeWidget()->topLevelItem(i)).name();
+    }
+    QCOMPARE(colours, freshColours);
+    QVERIFY(tree->isSortingEnabled());
+    QCOMPARE(tree->header()->sortIndicatorSection(), sortColumn);
 }
 
 // A club with persons is not deleted: the reason is shown and the row

@@ -12,6 +12,7 @@
 #include "widgets/gemocombobox.h"
 
 #include <QBuffer>
+#include <QComboBox>
 #include <QImage>
 #include <QLineEdit>
 #include "wholetablereads.h"
@@ -72,6 +73,33 @@ QList<int> ids(const GemoDBSelector& selector)
     return out;
 }
 
+// The entries as the box shows them, each with the id it answers for.
+QStringList shown(const GemoDBSelector& selector)
+{
+    QStringList out;
+    const QComboBox* box = selector.comboBox();
+    for (int i = 0; i < box->count(); ++i)
+        out << box->itemText(i) + QLatin1Char('#') + box->itemData(i).toString();
+    return out;
+}
+
+// How many entries the box's list took in and let go.
+struct EntriesTouched
+{
+    explicit EntriesTouched(const QAbstractItemModel* model)
+    {
+        QObject::connect(model, &QAbstractItemModel::rowsInserted, &context,
+                         [this](const QModelIndex&, int first, int last) { inserted += last - first + 1; });
+        QObject::connect(model, &QAbstractItemModel::rowsRemoved, &context,
+                         [this](const QModelIndex&, int first, int last) { removed += last - first + 1; });
+        QObject::connect(model, &QAbstractItemModel::modelReset, &context, [this] { ++reset; });
+    }
+    QObject context;
+    int inserted = 0;
+    int removed = 0;
+    int reset = 0;
+};
+
 int addClub(TeskDB& db, const QString& name)
 {
     Club club;
@@ -106,6 +134,8 @@ private slots:
     void clubSelectorLosesRemovedChoice();
     void clubSelectorReadsTheStoredClubAlone();
     void clubSelectorTakesABatchOnce();
+    void clubSelectorRenewsTheEntriesItNames_data();
+    void clubSelectorRenewsTheEntriesItNames();
 };
 
 void TestClubViews::cleanup()
@@ -557,3 +587,114 @@ void TestClubViews::clubSelectorReadsTheStoredClubAlone()
 }
 
 #include "test_clubviews.moc"
+
+// Every kind of club change with the box open: the box takes in and lets go
+// the entries of the clubs the change names, no other; then it offers what
+// a fresh box offers, in its order; the chosen club stays chosen (under its
+// new name) and nobody hears of it, unless it is gone: then the choice falls
+// as in a fresh fill, or to none where the owner asks for that.
+void TestClubViews::clubSelectorRenewsTheEntriesItNames_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<bool>("withEmptyEntry");
+    QTest::addColumn<bool>("noneForRemoved");
+    // The entries taken in and let go at most.
+    QTest::addColumn<int>("touched");
+    // The chosen club afterwards: -1 none, 0 the first entry, else as before.
+    QTest::addColumn<int>("chosenAfter");
+    QTest::newRow("renamed in its place") << "renamed in place" << true << false << 0 << 1;
+    QTest::newRow("renamed elsewhere") << "renamed elsewhere" << true << false << 1 << 1;
+    QTest::newRow("chosen one renamed elsewhere") << "chosen renamed" << false << false << 1 << 1;
+    QTest::newRow("stored as it was") << "unchanged" << true << false << 0 << 1;
+    QTest::newRow("added first") << "added first" << true << false << 1 << 1;
+    QTest::newRow("added last") << "added last" << false << false << 1 << 1;
+    QTest::newRow("removed") << "removed" << true << false << 1 << 1;
+    QTest::newRow("chosen one removed") << "chosen removed" << true << false << 1 << 0;
+    QTest::newRow("chosen one removed, none for it") << "chosen removed" << false << true << 1 << -1;
+    QTest::newRow("merged into another") << "merged" << true << false << 1 << 1;
+    QTest::newRow("chosen one merged into another") << "chosen merged" << false << false << 1 << 0;
+    QTest::newRow("batch") << "batch" << true << false << 3 << 1;
+}
+
+void TestClubViews::clubSelectorRenewsTheEntriesItNames()
+{
+    QFETCH(QString, change);
+    QFETCH(bool, withEmptyEntry);
+    QFETCH(bool, noneForRemoved);
+    QFETCH(int, touched);
+    QFETCH(int, chosenAfter);
+    auto db = matchday::openFreshDb();
+    QVERIFY(db);
+    QList<int> clubs;
+    for (const QString& name : {QStringLiteral("RV Berg"), QStringLiteral("RV Dorf"), QStringLiteral("RV Feld"),
+                                QStringLiteral("RV Hain"), QStringLiteral("RV Kamp")})
+        clubs << test_clubviews::addClub(*db, name);
+    QVERIFY(!clubs.contains(-1));
+    const int chosen = clubs.at(2);
+    Athlete member;
+    member.setFirstName(QStringLiteral("Eva"));
+    member.setLastName(QStringLiteral("Mitglied"));
+    member.clubId = clubs.at(3);
+    QVERIFY(db->insertAthlete(member) > 0);
+
+    VereinSelector selector(nullptr, db.get(), withEmptyEntry);
+    selector.setNoneForRemoved(noneForRemoved);
+    selector.setVerein(chosen);
+    QSignalSpy reported(&selector, &VereinSelector::vereinSelected);
+    const test_clubviews::EntriesTouched entries(selector.comboBox()->model());
+    const auto rename = [&db](int id, const QString& name) {
+        Club club;
+        return db->getVerein(club, id) && (club.setName(name), true) && db->updateVerein(club);
+    };
+    bool done = false;
+    if (change == QLatin1String("renamed in place"))
+        done = rename(clubs.at(1), QStringLiteral("RV Damm"));
+    else if (change == QLatin1String("renamed elsewhere"))
+        done = rename(clubs.at(0), QStringLiteral("RV Zoll"));
+    else if (change == QLatin1String("chosen renamed"))
+        done = rename(chosen, QStringLiteral("RV Acker"));
+    else if (change == QLatin1String("unchanged"))
+        done = rename(chosen, QStringLiteral("RV Feld"));
+    else if (change == QLatin1String("added first"))
+        done = test_clubviews::addClub(*db, QStringLiteral("RV Aue")) > 0;
+    else if (change == QLatin1String("added last"))
+        done = test_clubviews::addClub(*db, QStringLiteral("RV Zoll")) > 0;
+    else if (change == QLatin1String("removed"))
+        done = db->removeVerein(clubs.at(4));
+    else if (change == QLatin1String("chosen removed"))
+        done = db->removeVerein(chosen);
+    else if (change == QLatin1String("merged"))
+        done = db->joinVerein(clubs.at(3), clubs.at(1));
+    else if (change == QLatin1String("chosen merged"))
+        done = db->joinVerein(chosen, clubs.at(1));
+    else {
+        TransactionGuard guard(db.get());
+        done = rename(clubs.at(0), QStringLiteral("RV Zoll")) && test_clubviews::addClub(*db, QStringLiteral("RV Aue")) > 0
+               && db->removeVerein(clubs.at(4)) && rename(clubs.at(1), QStringLiteral("RV Damm")) && guard.commit();
+    }
+    QVERIFY(done);
+    QVERIFY2(entries.inserted <= touched && entries.removed <= touched && entries.reset == 0,
+             qPrintable(QStringLiteral("%1 entries taken in, %2 let go, %3 resets")
+                            .arg(entries.inserted)
+                            .arg(entries.removed)
+                            .arg(entries.reset)));
+
+    VereinSelector fresh(nullptr, db.get(), withEmptyEntry);
+    QCOMPARE(test_clubviews::shown(selector), test_clubviews::shown(fresh));
+    if (chosenAfter == 1) {
+        QCOMPARE(selector.currentId(), chosen);
+        QVERIFY(reported.isEmpty());
+        Club club;
+        QVERIFY(db->getVerein(club, chosen));
+        QCOMPARE(selector.comboBox()->currentText(), club.name);
+        QCOMPARE(selector.currentClub().name, club.name);
+        QCOMPARE(selector.textToStore(), club.name);
+    } else {
+        const int expected = chosenAfter < 0 ? 0 : fresh.currentId();
+        QCOMPARE(selector.currentId(), expected);
+        QCOMPARE(selector.comboBox()->currentIndex(), chosenAfter < 0 ? -1 : 0);
+        QCOMPARE(reported.size(), 1);
+        QCOMPARE(reported.last().at(0).toInt(), expected);
+        QCOMPARE(selector.currentClub().id, expected);
+    }
+}

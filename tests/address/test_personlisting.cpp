@@ -13,8 +13,11 @@
 #include <QHeaderView>
 #include <QSignalSpy>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QTreeWidget>
 #include <QTreeWidgetItem>
+
+#include <functional>
 
 using testsupport::RecordingPrompt;
 
@@ -72,6 +75,29 @@ QSet<int> listedIds(const SportlerListing& listing)
     return ids;
 }
 
+// Every row as shown, in the tree's order: id, tick and each column's text.
+QList<QStringList> shownRows(const QTreeWidget* tree)
+{
+    QList<QStringList> rows;
+    for (int i = 0; i < tree->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem* item = tree->topLevelItem(i);
+        QStringList row{QString::number(item->data(0, Qt::UserRole).toInt()),
+                        QString::number(int(item->checkState(0)))};
+        for (int column = 0; column < SportlerListing::ColumnCount; ++column)
+            row << item->text(column);
+        rows << row;
+    }
+    return rows;
+}
+
+// The rows without their ticks, as a fresh listing shows them.
+QList<QStringList> unticked(QList<QStringList> rows)
+{
+    for (QStringList& row : rows)
+        row[1] = QString::number(int(Qt::Unchecked));
+    return rows;
+}
+
 void closeEditors()
 {
     // Deleting an editor deletes its own pop-ups too: pick the editors first.
@@ -100,6 +126,9 @@ private slots:
     void renewedRowAtItsPlace_data();
     void renewedRowAtItsPlace();
     void batchTakenOnce();
+    void batchReadsEachPersonOnceForAllListeners();
+    void clubChangeWritesItsClubCellsAlone_data();
+    void clubChangeWritesItsClubCellsAlone();
 };
 
 // Cells of one row: year of birth (empty without a date) and the role
@@ -388,3 +417,181 @@ void TestPersonListing::batchTakenOnce()
 }
 
 #include "test_personlisting.moc"
+
+// Every kind of club change with the listing open: the rows show what a
+// fresh listing shows, in its order; a tick stays; the rows of the clubs
+// the change leaves alone stay as they were; and no statement reads
+// persons other than those the change moved (by their id): the rows of a
+// renamed club are found without reading its persons.
+void TestPersonListing::clubChangeWritesItsClubCellsAlone_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<int>("sortColumn");
+    QTest::addColumn<bool>("restricted");
+    QTest::newRow("renamed") << "renamed" << int(SportlerListing::NameColumn) << false;
+    QTest::newRow("renamed, sorted by club") << "renamed" << int(SportlerListing::ClubColumn) << false;
+    QTest::newRow("renamed, restricted to it") << "renamed" << int(SportlerListing::NameColumn) << true;
+    QTest::newRow("renamed to its old name") << "same name" << int(SportlerListing::NameColumn) << false;
+    QTest::newRow("added") << "added" << int(SportlerListing::NameColumn) << false;
+    QTest::newRow("removed") << "removed" << int(SportlerListing::NameColumn) << false;
+    QTest::newRow("merged into another") << "merged" << int(SportlerListing::NameColumn) << false;
+    QTest::newRow("merged, sorted by club") << "merged" << int(SportlerListing::ClubColumn) << false;
+    QTest::newRow("batch") << "batch" << int(SportlerListing::NameColumn) << false;
+    QTest::newRow("batch, sorted by club") << "batch" << int(SportlerListing::ClubColumn) << false;
+}
+
+void TestPersonListing::clubChangeWritesItsClubCellsAlone()
+{
+    QFETCH(QString, change);
+    QFETCH(int, sortColumn);
+    QFETCH(bool, restricted);
+    auto db = matchday::openFreshDb();
+    QVERIFY(db);
+    const int alpha = test_personlisting::addClub(*db, QStringLiteral("RV Alpha"));
+    const int beta = test_personlisting::addClub(*db, QStringLiteral("RV Beta"));
+    const int gamma = test_personlisting::addClub(*db, QStringLiteral("RV Gamma"));
+    const int empty = test_personlisting::addClub(*db, QStringLiteral("RV Leer"));
+    QList<int> ofAlpha;
+    QList<int> ofBeta;
+    int ofGamma = 0;
+    const QStringList names{QStringLiteral("Adler"), QStringLiteral("Zander"), QStringLiteral("Mohn"),
+                            QStringLiteral("Birke"), QStringLiteral("Kern"), QStringLiteral("Otter")};
+    for (int i = 0; i < names.size(); ++i) {
+        const int club = i < 3 ? alpha : i < 5 ? beta : gamma;
+        const int id = test_personlisting::addPerson(*db, QStringLiteral("Eva"), names.at(i), club,
+                                                     Athlete::RoleAthlete);
+        QVERIFY(id > 0);
+        if (i < 3)
+            ofAlpha << id;
+        else if (i < 5)
+            ofBeta << id;
+        else
+            ofGamma = id;
+    }
+    QVERIFY(ofGamma > 0);
+
+    // Statements run after the store, as the listing takes its change.
+    bool listening = false;
+    QStringList personReads;
+    const auto listen = [&listening] { listening = true; };
+    connect(db.get(), &GemoDB::batchBegun, this, listen);
+    connect(db.get(), &AddressDB::signalVereinChanged, this, listen);
+    connect(db.get(), &AddressDB::signalVereinRemoved, this, listen);
+    connect(db.get(), &AddressDB::signalSportlerChanged, this, listen);
+    SportlerListing listing(nullptr, db.get());
+    if (restricted)
+        listing.setSingleVerein(alpha);
+    QTreeWidget* tree = listing.treeWidget();
+    tree->sortByColumn(sortColumn, Qt::AscendingOrder);
+    listing.findItem(ofAlpha.at(1))->setCheckState(0, Qt::Checked);
+    QTreeWidgetItem* untouched = restricted ? nullptr : listing.findItem(ofBeta.first());
+
+    const QRegularExpression byItsId(QStringLiteral("\\bWHERE\\b.*\\bID\\s*=\\s*\\?"),
+                                     QRegularExpression::CaseInsensitiveOption);
+    db->setStatementHook([&](const QString& sql) {
+        if (listening && sql.contains(QLatin1String("FROM sportler"), Qt::CaseInsensitive)
+            && (!byItsId.match(sql).hasMatch() || sql.contains(QLatin1String("Verein"), Qt::CaseInsensitive)))
+            personReads << sql;
+    });
+    const auto rename = [&db](int id, const QString& name) {
+        Club club;
+        return db->getVerein(club, id) && (club.setName(name), true) && db->updateVerein(club);
+    };
+    bool done = false;
+    if (change == QLatin1String("renamed")) {
+        // Sorted by club, the club's rows move past those of another.
+        done = rename(alpha, QStringLiteral("RV Zett"));
+    } else if (change == QLatin1String("same name")) {
+        done = rename(alpha, QStringLiteral("RV Alpha"));
+    } else if (change == QLatin1String("added")) {
+        done = test_personlisting::addClub(*db, QStringLiteral("RV Neu")) > 0;
+    } else if (change == QLatin1String("removed")) {
+        done = db->removeVerein(empty);
+    } else if (change == QLatin1String("merged")) {
+        // The moved persons' rows then follow their new club's name.
+        done = db->joinVerein(gamma, alpha) && rename(alpha, QStringLiteral("RV Zett"));
+        untouched = listing.findItem(ofBeta.first());
+    } else {
+        TransactionGuard guard(db.get());
+        Athlete moved;
+        done = rename(alpha, QStringLiteral("RV Zett")) && rename(gamma, QStringLiteral("RV Aaa"))
+               && test_personlisting::addClub(*db, QStringLiteral("RV Neu")) > 0 && db->getAthlete(moved, ofBeta.last())
+               && (moved.clubId = gamma, db->updateAthlete(moved)) && rename(beta, QStringLiteral("RV Beta"))
+               && guard.commit();
+    }
+    listening = false;
+    db->setStatementHook(nullptr);
+    QVERIFY(done);
+    QVERIFY2(personReads.isEmpty(), qPrintable(personReads.join(QLatin1Char('\n'))));
+
+    // A tree sorted by the club may have put off its sort to the event loop.
+    QCoreApplication::processEvents();
+    SportlerListing fresh(nullptr, db.get());
+    if (restricted)
+        fresh.setSingleVerein(alpha);
+    fresh.treeWidget()->sortByColumn(sortColumn, Qt::AscendingOrder);
+    const QList<QStringList> shown = test_personlisting::shownRows(tree);
+    const QList<QStringList> freshRows = test_personlisting::shownRows(fresh.treeWidget());
+    if (sortColumn == SportlerListing::ClubColumn) {
+        // Rows of one club may stand in another order among themselves.
+        QCOMPARE(QSet<QStringList>(shown.begin(), shown.end()).size(), shown.size());
+        QList<QStringList> sortedShown = test_personlisting::unticked(shown);
+        QList<QStringList> sortedFresh = freshRows;
+        std::sort(sortedShown.begin(), sortedShown.end());
+        std::sort(sortedFresh.begin(), sortedFresh.end());
+        QCOMPARE(sortedShown, sortedFresh);
+        QStringList clubsShown;
+        QStringList clubsFresh;
+        for (int i = 0; i < shown.size(); ++i) {
+            clubsShown << shown.at(i).at(2 + SportlerListing::ClubColumn);
+            clubsFresh << freshRows.at(i).at(2 + SportlerListing::ClubColumn);
+        }
+        QCOMPARE(clubsShown, clubsFresh);
+    } else {
+        QCOMPARE(test_personlisting::unticked(shown), freshRows);
+    }
+    QCOMPARE(listing.findItem(ofAlpha.at(1))->checkState(0), Qt::Checked);
+    if (untouched) {
+        QCOMPARE(listing.findItem(ofBeta.first()), untouched);
+    }
+    QVERIFY(tree->isSortingEnabled());
+    QCOMPARE(tree->header()->sortIndicatorSection(), sortColumn);
+}
+
+// Persons moved by a merge (one batch): another listener reads each as its
+// change goes out, the listing takes the batch at its end; each moved
+// person is read from the file once for both, and the rows are those of a
+// fresh listing.
+void TestPersonListing::batchReadsEachPersonOnceForAllListeners()
+{
+    auto db = matchday::openFreshDb();
+    QVERIFY(db);
+    const int from = test_personlisting::addClub(*db, QStringLiteral("RV Weg"));
+    const int to = test_personlisting::addClub(*db, QStringLiteral("RV Bleibt"));
+    QList<int> moved;
+    for (const QString& last : {QStringLiteral("Adler"), QStringLiteral("Zander"), QStringLiteral("Mohn")})
+        moved << test_personlisting::addPerson(*db, QStringLiteral("Eva"), last, from, Athlete::RoleAthlete);
+    QVERIFY(test_personlisting::addPerson(*db, QStringLiteral("Max"), QStringLiteral("Da"), to, Athlete::RoleAthlete)
+            > 0);
+    QVERIFY(!moved.contains(-1));
+    SportlerListing listing(nullptr, db.get());
+    QList<int> heard;
+    connect(db.get(), &AddressDB::signalSportlerChanged, this, [&db, &heard](int id) {
+        Athlete person;
+        if (db->getAthlete(person, id))
+            heard << person.clubId;
+    });
+    bool committed = false;
+    int personReads = 0;
+    connect(db.get(), &GemoDB::batchBegun, this, [&committed] { committed = true; });
+    db->setStatementHook([&](const QString& sql) {
+        if (committed && sql.contains(QLatin1String("FROM sportler"), Qt::CaseInsensitive))
+            ++personReads;
+    });
+    QVERIFY(db->joinVerein(from, to));
+    db->setStatementHook(nullptr);
+    QCOMPARE(heard, (QList<int>{to, to, to}));
+    QCOMPARE(personReads, moved.size());
+    SportlerListing fresh(nullptr, db.get());
+    QCOMPARE(test_personlisting::shownRows(listing.treeWidget()), test_personlisting::shownRows(fresh.treeWidget()));
+}

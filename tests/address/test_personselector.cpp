@@ -8,6 +8,7 @@
 #include "wholetablereads.h"
 
 #include <QComboBox>
+#include <QLineEdit>
 #include <QSignalSpy>
 
 #include <functional>
@@ -63,6 +64,8 @@ private slots:
     void chosenPersonSurvivesRefill();
     void followsOneRecordByItsId_data();
     void followsOneRecordByItsId();
+    void clubStoredKeepsTypedTextAndOtherEntries_data();
+    void clubStoredKeepsTypedTextAndOtherEntries();
 };
 
 // Each chosen role lists its persons by last name, so a person of two
@@ -205,3 +208,84 @@ void TestPersonSelector::followsOneRecordByItsId()
 }
 
 #include "test_personselector.moc"
+
+// A club stored with the box open, while the user has typed into it: a
+// contact as it was changes no entry, a renamed contact is written at its
+// place, a contact that comes or goes is put in or taken out alone; the
+// entries are then those of a fresh box, the choice stays, and so does
+// what the user typed.
+void TestPersonSelector::clubStoredKeepsTypedTextAndOtherEntries_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<bool>("contactChosen");
+    QTest::addColumn<int>("entriesIn");
+    QTest::addColumn<int>("entriesOut");
+    QTest::newRow("contact as it was") << "unchanged" << false << 0 << 0;
+    QTest::newRow("contact renamed") << "renamed" << false << 0 << 0;
+    QTest::newRow("chosen contact renamed") << "renamed" << true << 0 << 0;
+    QTest::newRow("contact reached by mail now") << "mail" << false << 1 << 0;
+    QTest::newRow("contact no longer reached") << "no mail" << false << 0 << 1;
+    QTest::newRow("club removed") << "removed" << false << 0 << 1;
+}
+
+void TestPersonSelector::clubStoredKeepsTypedTextAndOtherEntries()
+{
+    QFETCH(QString, change);
+    QFETCH(bool, contactChosen);
+    QFETCH(int, entriesIn);
+    QFETCH(int, entriesOut);
+    auto db = matchday::openFreshDb();
+    QVERIFY(db);
+    const int first = test_personselector::addMailClub(*db, QStringLiteral("RV Erst"));
+    const int changed = test_personselector::addMailClub(*db, QStringLiteral("RV Mitte"));
+    const int last = test_personselector::addMailClub(*db, QStringLiteral("RV Letzt"));
+    Club silent;
+    silent.setName(QStringLiteral("RV Stumm"));
+    silent.contact.setFirstName(QStringLiteral("Otto"));
+    silent.contact.setLastName(QStringLiteral("Ohnemail"));
+    const int silentClub = db->insertVerein(silent);
+    const int boss = test_personselector::addPerson(*db, QStringLiteral("Rita"), QStringLiteral("Verantwortlich"),
+                                                    Athlete::RoleResponsible);
+    QVERIFY(first > 0 && changed > 0 && last > 0 && silentClub > 0 && boss > 0);
+
+    PersonSelector selector(nullptr, db.get(), PersonSelector::Responsibles);
+    const int chosen = contactChosen ? -changed : boss;
+    selector.setCurrentId(chosen);
+    QCOMPARE(selector.currentId(), chosen);
+    selector.comboBox()->lineEdit()->setText(QStringLiteral("Kar"));
+    QCOMPARE(selector.textToStore(), QStringLiteral("Kar"));
+    QSignalSpy reported(&selector, &GemoDBSelector::idSelected);
+    int put = 0;
+    int taken = 0;
+    const QAbstractItemModel* model = selector.comboBox()->model();
+    connect(model, &QAbstractItemModel::rowsInserted, this,
+            [&put](const QModelIndex&, int from, int to) { put += to - from + 1; });
+    connect(model, &QAbstractItemModel::rowsRemoved, this,
+            [&taken](const QModelIndex&, int from, int to) { taken += to - from + 1; });
+
+    const auto store = [&db](int id, const std::function<void(Club&)>& edit) {
+        Club club;
+        return db->getVerein(club, id) && (edit(club), true) && db->updateVerein(club);
+    };
+    bool done = false;
+    if (change == QLatin1String("unchanged"))
+        done = store(changed, [](Club& club) { club.setName(QStringLiteral("RV Neuer Name")); });
+    else if (change == QLatin1String("renamed"))
+        done = store(changed, [](Club& club) { club.contact.setLastName(QStringLiteral("Anders")); });
+    else if (change == QLatin1String("mail"))
+        done = store(silentClub, [](Club& club) { club.contact.email = QStringLiteral("otto@example.org"); });
+    else if (change == QLatin1String("no mail"))
+        done = store(first, [](Club& club) { club.contact.email.clear(); });
+    else
+        done = db->removeVerein(first);
+    QVERIFY(done);
+    QCOMPARE(put, entriesIn);
+    QCOMPARE(taken, entriesOut);
+
+    const PersonSelector fresh(nullptr, db.get(), PersonSelector::Responsibles);
+    QCOMPARE(test_personselector::texts(selector), test_personselector::texts(fresh));
+    QCOMPARE(selector.currentId(), chosen);
+    QVERIFY(reported.isEmpty());
+    QCOMPARE(selector.comboBox()->lineEdit()->text(), QStringLiteral("Kar"));
+    QCOMPARE(selector.textToStore(), QStringLiteral("Kar"));
+}

@@ -30,6 +30,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QSignalBlocker>
 #include <QGroupBox>
 #include <QLabel>
@@ -375,6 +376,36 @@ private slots:
             QVERIFY(db->updateVerein(stored));
         }
         QVERIFY(admin.entryClub().contact.email != stored.contact.email);
+        admin.entryButton()->click();
+        QCOMPARE(admin.entryClub().contact.email, stored.contact.email);
+        QCOMPARE(admin.contactView()->emailEdit()->text(), stored.contact.email);
+    }
+
+    // A store of the entry club while the panel is hidden costs the panel
+    // no read (the club is read once for all the window's listings and
+    // boxes, without its logo); shown again, the panel shows it as stored.
+    void hiddenEntryPanelReadsTheStoredClubWhenShown()
+    {
+        TeskClubDataAdmin admin(nullptr, db.get());
+        admin.show();
+        admin.entryClubSelector()->setVerein(clubA);
+        QVERIFY(admin.entryPanel()->isHidden());
+        Club stored;
+        QVERIFY(db->getVerein(stored, clubA));
+        stored.contact.email = QStringLiteral("verborgen@example.org");
+        QStringList clubReads;
+        bool stored_ = false;
+        db->setStatementHook([&](const QString& sql) {
+            if (sql.contains(QLatin1String("INTO vereine"), Qt::CaseInsensitive))
+                stored_ = true;
+            else if (stored_ && sql.contains(QLatin1String("FROM vereine"), Qt::CaseInsensitive)
+                     && sql.contains(QLatin1String("WHERE"), Qt::CaseInsensitive))
+                clubReads << sql;
+        });
+        const auto unhook = qScopeGuard([this] { db->setStatementHook(nullptr); });
+        QVERIFY(db->updateVerein(stored));
+        db->setStatementHook(nullptr);
+        QVERIFY2(clubReads.size() == 1, qPrintable(clubReads.join(QLatin1Char('\n'))));
         admin.entryButton()->click();
         QCOMPARE(admin.entryClub().contact.email, stored.contact.email);
         QCOMPARE(admin.contactView()->emailEdit()->text(), stored.contact.email);

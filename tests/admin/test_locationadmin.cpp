@@ -15,6 +15,7 @@
 #include "competition/teskcompetition.h"
 #include "competition/teskdb.h"
 #include "db/club.h"
+#include "db/transactionguard.h"
 #include "competition/tesklocationdata.h"
 
 #include <QApplication>
@@ -232,7 +233,7 @@ private slots:
     void listingFollowsItsClubsStoredElsewhere()
     {
         storeVenue(clubA, QStringLiteral("Halle Nord"), QStringLiteral("Kassel"));
-        storeVenue(clubB, QStringLiteral("Turnhalle"), QStringLiteral("Fulda"));
+        const int fulda = storeVenue(clubB, QStringLiteral("Turnhalle"), QStringLiteral("Fulda"));
         TeskLocationListing listing(nullptr, db.get());
         Club club;
         QVERIFY(db->getVerein(club, clubA));
@@ -241,6 +242,38 @@ private slots:
         QVERIFY(db->updateVerein(club));
         QCOMPARE(rows(listing), QStringList({ QStringLiteral("RSV Fulda|HRV Ost|Fulda|Turnhalle"),
                                               QStringLiteral("RV Kassel 1900|BDR|Kassel|Halle Nord") }));
+
+        // A club no venue names, stored alone or in a batch, costs the
+        // listing no statement; a venue moved to it follows its club's
+        // stores there.
+        const int clubC = appdb::addClub(*db, QStringLiteral("RC Hünfeld"), QStringLiteral("HRV"));
+        QVERIFY(clubC > 0);
+        QStringList venueReads;
+        db->setStatementHook([&venueReads](const QString& sql) {
+            if (sql.contains(QLatin1String("TeskLocation"), Qt::CaseInsensitive))
+                venueReads << sql;
+        });
+        QVERIFY(db->getVerein(club, clubC));
+        club.setName(QStringLiteral("RC Hünfeld 1911"));
+        QVERIFY(db->updateVerein(club));
+        {
+            TransactionGuard guard(db.get());
+            QVERIFY(appdb::addClub(*db, QStringLiteral("RV Neu"), QStringLiteral("HRV")) > 0);
+            QVERIFY(db->updateVerein(club));
+            QVERIFY(guard.commit());
+        }
+        db->setStatementHook(nullptr);
+        QVERIFY2(venueReads.isEmpty(), qPrintable(venueReads.join(QLatin1Char('\n'))));
+        TeskLocationData moved;
+        QVERIFY(db->getLocation(moved, fulda));
+        moved.setClub(clubC);
+        QVERIFY(db->updateLocation(moved));
+        club.federation = QStringLiteral("BDR");
+        QVERIFY(db->updateVerein(club));
+        QCOMPARE(rows(listing), QStringList({ QStringLiteral("RC Hünfeld 1911|BDR|Fulda|Turnhalle"),
+                                              QStringLiteral("RV Kassel 1900|BDR|Kassel|Halle Nord") }));
+        TeskLocationListing fresh(nullptr, db.get());
+        QCOMPARE(rows(listing), rows(fresh));
     }
 
     void adminShowsVenuesAndClubs()

@@ -959,6 +959,18 @@ void TestGemoDB::tableLayoutAndTables()
     QCOMPARE(db.tables(), QStringList({"t", "u"}));
     QVERIFY(db.tableExists(QStringLiteral("u")));
     QVERIFY(!db.tableExists(QStringLiteral("U")));
+
+    // Asked again after the columns changed, the layout is the new one.
+    QVERIFY(db.tableLayout("u", &result));
+    QVERIFY(db.exec("ALTER TABLE t ADD COLUMN c BLOB;"));
+    QVERIFY(db.tableLayout("t", &result));
+    QCOMPARE(result.columnNames, QStringList({"a", "b", "c"}));
+    QVERIFY(db.exec("DROP TABLE u;"));
+    QVERIFY(!db.tableLayout("u", &result));
+    QVERIFY(db.exec("CREATE TABLE u ( y INTEGER, z TEXT );"));
+    QVERIFY(db.tableLayout("u", &result));
+    QCOMPARE(result.columnNames, QStringList({"y", "z"}));
+    QCOMPARE(result.columnTypes, QStringList({"INTEGER", "TEXT"}));
 }
 
 void TestGemoDB::errorTexts_data()

@@ -376,38 +376,156 @@ private slots:
             QCOMPARE(reads, afterwards);
     }
 
-    // A listener that stores the person again while his notification goes
-    // out: the listeners after it read what it stored.
+    // A listener that stores the person or club again while its
+    // notification goes out: the listeners after it read what it stored.
+    void listenersAfterAStoreReadIt_data()
+    {
+        QTest::addColumn<bool>("club");
+        QTest::newRow("person") << false;
+        QTest::newRow("club") << true;
+    }
+
     void listenersAfterAStoreReadIt()
     {
-        Athlete person;
-        person.setFirstName(QStringLiteral("Erster"));
-        person.setLastName(QStringLiteral("Stand"));
-        const int id = m_db->insertAthlete(person);
+        QFETCH(bool, club);
+        // The record's name as the listeners read it (by its id alone), and
+        // a store of it under a name (a new one for id 0).
+        const auto nameOf = [this, club](int id) {
+            Club asClub;
+            Athlete asPerson;
+            if (club)
+                return m_db->getVerein(asClub, id, PictureColumn::Skipped) ? asClub.name : QStringLiteral("-");
+            return m_db->getAthlete(asPerson, id) ? asPerson.firstName : QStringLiteral("-");
+        };
+        const auto store = [this, club](int id, const QString& name) {
+            if (club) {
+                Club record;
+                if (id > 0 && !m_db->getVerein(record, id))
+                    return -1;
+                record.setName(name);
+                return id > 0 ? (m_db->updateVerein(record) ? id : -1) : m_db->insertVerein(record);
+            }
+            Athlete record;
+            if (id > 0 && !m_db->getAthlete(record, id))
+                return -1;
+            record.setFirstName(name);
+            record.setLastName(QStringLiteral("Stand"));
+            return id > 0 ? (m_db->updateAthlete(record) ? id : -1) : m_db->insertAthlete(record);
+        };
+        const auto changed = club ? &AddressDB::signalVereinChanged : &AddressDB::signalSportlerChanged;
+        const int id = store(0, QStringLiteral("Erster"));
         QVERIFY(id > 0);
         QStringList seen;
-        const auto read = [this, id, &seen](int) {
-            Athlete now;
-            seen << (m_db->getAthlete(now, id) ? now.firstName : QStringLiteral("-"));
-        };
+        const auto read = [id, &seen, &nameOf](int) { seen << nameOf(id); };
         bool storedAgain = false;
-        connect(m_db.get(), &AddressDB::signalSportlerChanged, this, read);
-        connect(m_db.get(), &AddressDB::signalSportlerChanged, this, [this, id, &storedAgain](int) {
+        connect(m_db.get(), changed, this, read);
+        connect(m_db.get(), changed, this, [id, &storedAgain, &store](int) {
             if (storedAgain)
                 return;
             storedAgain = true;
-            Athlete again;
-            QVERIFY(m_db->getAthlete(again, id));
-            again.setFirstName(QStringLiteral("Zweiter"));
-            QVERIFY(m_db->updateAthlete(again));
+            QCOMPARE(store(id, QStringLiteral("Zweiter")), id);
         });
-        connect(m_db.get(), &AddressDB::signalSportlerChanged, this, read);
-        person.id = id;
-        person.setFirstName(QStringLiteral("Mittlerer"));
-        QVERIFY(m_db->updateAthlete(person));
+        connect(m_db.get(), changed, this, read);
+        QCOMPARE(store(id, QStringLiteral("Mittlerer")), id);
         // The first reader, then the store's own notification (both
         // readers), then the last reader of the first notification.
         QCOMPARE(seen, QStringList({"Mittlerer", "Zweiter", "Zweiter", "Zweiter"}));
+    }
+
+    // What the listings and choice boxes read of a club by its id: the
+    // name, or "-" when it is not there (or the read failed).
+    QStringList clubReadsOf(int id)
+    {
+        QStringList out;
+        Club club;
+        out << (m_db->getVerein(club, id, PictureColumn::Skipped) ? club.name : QStringLiteral("-"));
+        Club filter;
+        filter.id = id;
+        GemoDBList<Club> list;
+        out << (m_db->getVereine(list, &filter, 0) ? QString::number(list.size()) : QStringLiteral("-"));
+        for (const Club& listed : qAsConst(list))
+            out << listed.name << listed.nation << QString::number(listed.id);
+        out << (m_db->getVereine(list, &filter, 1) ? QString::number(list.size()) : QStringLiteral("-"));
+        return out;
+    }
+
+    // A club stored, added or removed: three listeners read it by its id as
+    // the windows do, each read gives what it gives after the notification,
+    // the file is read once for all of them; a read with the logo still
+    // reads the logo.
+    void clubReadOnceForAllListeners_data()
+    {
+        QTest::addColumn<QString>("store");
+        QTest::newRow("stored") << "stored";
+        QTest::newRow("added") << "added";
+        QTest::newRow("removed") << "removed";
+    }
+
+    void clubReadOnceForAllListeners()
+    {
+        QFETCH(QString, store);
+        Club club;
+        club.setName(QStringLiteral("RV Alt"));
+        club.nation = QStringLiteral("GER");
+        club.logo = QByteArray("logo bytes");
+        const int stored = m_db->insertVerein(club);
+        QVERIFY(stored > 0);
+        QVERIFY(m_db->getVerein(club, stored));
+
+        int id = stored;
+        bool notifying = false;
+        int clubReads = 0;
+        QList<QStringList> heard;
+        bool logoHeard = false;
+        m_db->setStatementHook([&](const QString& sql) {
+            if (notifying && sql.contains(QLatin1String("FROM vereine"), Qt::CaseInsensitive)
+                && sql.contains(QLatin1String("WHERE"), Qt::CaseInsensitive))
+                ++clubReads;
+        });
+        const auto unhook = qScopeGuard([this] { m_db->setStatementHook(nullptr); });
+        for (int listener = 0; listener < 3; ++listener) {
+            const auto hear = [&, listener](int notified) {
+                if (listener == 0)
+                    notifying = true;
+                if (notified == id)
+                    heard << clubReadsOf(id);
+            };
+            connect(m_db.get(), &AddressDB::signalVereinChanged, this, hear);
+            connect(m_db.get(), &AddressDB::signalVereinRemoved, this, hear);
+        }
+        if (store == QLatin1String("stored")) {
+            club.setName(QStringLiteral("RV Neu"));
+            QVERIFY(m_db->updateVerein(club));
+        } else if (store == QLatin1String("added")) {
+            Club added;
+            added.setName(QStringLiteral("RV Dazu"));
+            added.nation = QStringLiteral("AUT");
+            id = stored + 1;
+            QCOMPARE(m_db->insertVerein(added), id);
+        } else {
+            QVERIFY(m_db->removeVerein(stored));
+        }
+        notifying = false;
+        QCOMPARE(heard.size(), 3);
+        QCOMPARE(clubReads, 1);
+        const QStringList afterwards = clubReadsOf(id);
+        for (const QStringList& reads : qAsConst(heard))
+            QCOMPARE(reads, afterwards);
+        QCOMPARE(afterwards.first(), store == QLatin1String("removed") ? QStringLiteral("-")
+                                     : store == QLatin1String("added") ? QStringLiteral("RV Dazu")
+                                                                       : QStringLiteral("RV Neu"));
+
+        // A read with the logo, while the notification goes out, has it.
+        if (store != QLatin1String("stored"))
+            return;
+        connect(m_db.get(), &AddressDB::signalVereinChanged, this, [&](int notified) {
+            Club withLogo;
+            if (m_db->getVerein(withLogo, notified, PictureColumn::Skipped)
+                && m_db->getVerein(withLogo, notified, PictureColumn::Read))
+                logoHeard = !withLogo.logo.isEmpty();
+        });
+        QVERIFY(m_db->updateVerein(club));
+        QVERIFY(logoHeard);
     }
 
     void statementHookSeesEveryStatement()
