@@ -593,62 +593,39 @@ int TeskDB::joinTeam(int a, int b)
     return result;
 }
 
-// While a team's change signal goes out, getTeam answers for it.
-class TeskDB::TeamNotification
-{
-public:
-    TeamNotification(TeskDB* db, NotifiedTeam team)
-        : m_db(db)
-        , m_outer(std::move(db->m_notifiedTeam))
-    {
-        m_db->m_notifiedTeam = std::move(team);
-    }
-    ~TeamNotification() { m_db->m_notifiedTeam = std::move(m_outer); }
-    TeamNotification(const TeamNotification&) = delete;
-    TeamNotification& operator=(const TeamNotification&) = delete;
-
-private:
-    TeskDB* m_db;
-    // A listener that stores another team notifies inside this one.
-    NotifiedTeam m_outer;
-};
-
 void TeskDB::announceTeam(const TeskTeamData& team)
 {
-    NotifiedTeam notified;
-    notified.id = team.id;
-    // Taken as the file holds it only while this connection wrote nothing
-    // after it (a later store in the same transaction, a statement of its
-    // own): otherwise the listeners read it.
-    notified.record = std::make_shared<TeskTeamData>(team);
-    notified.changes = ownChanges();
-    notified.connection = connection();
-    notify([this, notified] {
-        const TeamNotification scope(this, notified);
-        emit signalTeamChanged(notified.id);
+    auto stored = std::make_shared<const TeskTeamData>(team);
+    const qint64 changes = ownChanges();
+    const quint64 storedBy = connection();
+    notify([this, stored, changes, storedBy] {
+        const NotificationScope<NotifiedTeam> scope(m_notifiedTeam, stored->id);
+        m_notifiedTeam.stored = stored;
+        m_notifiedTeam.storedChanges = changes;
+        m_notifiedTeam.storedConnection = storedBy;
+        emit signalTeamChanged(stored->id);
     });
 }
 
 bool TeskDB::getTeam(TeskTeamData& out, int id)
 {
     NotifiedTeam& notified = m_notifiedTeam;
-    if (notified.record && id >= 1 && id == notified.id && notified.changes == ownChanges()
-        && notified.connection == connection()) {
-        // Its stored form once, for every listener that asks.
-        if (!notified.asStored) {
-            TeskTeamData stored;
-            if (notified.record->asStored(stored))
-                *notified.record = stored;
-            else
-                notified.record.reset();
-            notified.asStored = true;
-        }
-        if (notified.record) {
-            out = *notified.record;
-            return true;
-        }
-    }
-    return readTeam(this, out, id);
+    if (id < 1 || id != notified.id)
+        return readTeam(this, out, id);
+    const bool read = notified.readFrom(*this, [this, &notified](int teamId, TeskTeamData& team, bool& found) {
+        // Nothing written after the store (a later store in the same
+        // transaction, a statement of its own): the team as stored is what
+        // the file holds.
+        found = notified.stored && notified.storedChanges == ownChanges()
+                && notified.storedConnection == connection() && notified.stored->asStored(team);
+        if (!found)
+            found = readTeam(this, team, teamId);
+        return true;
+    });
+    if (!read || !notified.found)
+        return false;
+    out = notified.value;
+    return true;
 }
 
 bool TeskDB::getTeamsById(const QList<int>& ids, GemoDBList<TeskTeamData>& out)

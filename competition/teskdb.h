@@ -6,6 +6,7 @@
 
 #include "competition/teskcardreason.h"
 #include "competition/teskcompetitionheader.h"
+#include "competition/teskteamdata.h"
 #include "db/addressdb.h"
 #include "db/gemodblist.h"
 #include "db/gemodbstring.h"
@@ -17,7 +18,6 @@
 #include <memory>
 
 class TeskLocationData;
-class TeskTeamData;
 
 class TeskDB : public AddressDB
 {
@@ -175,18 +175,16 @@ private:
     // the record as stored while nothing was written after it.
     void announceTeam(const TeskTeamData& team);
 
-    // The team whose change signal goes out, as it was stored; turned into
-    // what the file holds when first asked for (nothing when that is not
-    // known without a read).
-    struct NotifiedTeam
+    // The team whose change signal goes out, as it was stored: a listener
+    // that asks for it first has it turned into what the file holds, while
+    // this connection wrote nothing after the store (else it is read), and
+    // the others share that.
+    struct NotifiedTeam : NotifiedRecord<TeskTeamData>
     {
-        int id = 0;
-        qint64 changes = -1;
-        quint64 connection = 0;
-        std::shared_ptr<TeskTeamData> record;
-        bool asStored = false;
+        std::shared_ptr<const TeskTeamData> stored;
+        qint64 storedChanges = -1;
+        quint64 storedConnection = 0;
     };
-    class TeamNotification;
     NotifiedTeam m_notifiedTeam;
 
     QList<GemoDBString> m_disciplines;

@@ -22,33 +22,6 @@
 
 namespace {
 
-// While the notification of a record goes out, reads by its id share what
-// the first of them read.
-template <class Notified>
-class NotificationScope
-{
-public:
-    NotificationScope(Notified& slot, int id)
-        : m_slot(slot)
-        , m_outer(slot)
-    {
-        m_slot = Notified();
-        m_slot.id = id;
-    }
-    ~NotificationScope() { m_slot = m_outer; }
-    NotificationScope(const NotificationScope&) = delete;
-    NotificationScope& operator=(const NotificationScope&) = delete;
-
-private:
-    Notified& m_slot;
-    // A listener that stores another record notifies inside this one.
-    Notified m_outer;
-};
-
-} // namespace
-
-namespace {
-
 const int kAddressMagic = 940829;
 
 const TableDescription& namesTable()
@@ -206,24 +179,9 @@ bool AddressDB::getVerein(Club& out, int id, PictureColumn logo)
     return readNotifiedClub(out, found) && found;
 }
 
-template <class Value, class Read>
-bool AddressDB::readNotified(Notified<Value>& notified, Read readRecord)
-{
-    // Another file opened meanwhile counts its changes anew.
-    const qint64 changes = ownChanges();
-    if (notified.read && notified.changes == changes && notified.connection == connection())
-        return true;
-    if (!readRecord(notified.id, notified.value, notified.found))
-        return false;
-    notified.read = true;
-    notified.changes = changes;
-    notified.connection = connection();
-    return true;
-}
-
 bool AddressDB::readNotifiedClub(Club& out, bool& found)
 {
-    const bool read = readNotified(m_notifiedClub, [this](int id, Club& club, bool& isThere) {
+    const bool read = m_notifiedClub.readFrom(*this, [this](int id, Club& club, bool& isThere) {
         Club filter;
         filter.id = id;
         GemoDBList<Club> clubs;
@@ -371,7 +329,7 @@ bool AddressDB::readPersons(GemoDBList<Athlete>& out, const Athlete* filter, int
     if (!byHisId)
         return ::getAthletes(this, out, filter, roles, order);
     out.clear();
-    if (!readNotified(notified, [this](int id, QStringList& row, bool& found) {
+    if (!notified.readFrom(*this, [this](int id, QStringList& row, bool& found) {
             return readPersonRow(this, id, row, found);
         }))
         return false;

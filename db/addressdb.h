@@ -7,6 +7,7 @@
 #include "db/club.h"
 #include "db/gemodblist.h"
 #include "db/nameicon.h"
+#include "db/notifiedrecord.h"
 
 #include <QList>
 #include <QPair>
@@ -139,28 +140,9 @@ protected:
     bool m_joinRemoved = false;
 
 private:
-    // A record a change notification is about, read from the file once for
-    // all its listeners: while its signal goes out, a read of it by its id
-    // alone (as the listeners read) takes what the first such read got, as
-    // long as no statement of this connection changed a row since.
-    template <class Value>
-    struct Notified
-    {
-        int id = 0;
-        bool read = false;
-        bool found = false;
-        qint64 changes = -1;
-        quint64 connection = 0;
-        Value value;
-    };
-    // The notified record as last read, or read now by
-    // readRecord(id, value, found); false when it cannot be read.
-    template <class Value, class Read>
-    bool readNotified(Notified<Value>& notified, Read readRecord);
-
     // The person's row, for reads of persons by his id alone (with a club
     // or roles).
-    using NotifiedPerson = Notified<QStringList>;
+    using NotifiedPerson = NotifiedRecord<QStringList>;
     // Reads as ::getAthletes does.
     bool readPersons(GemoDBList<Athlete>& out, const Athlete* filter, int roles, int order);
     void announcePerson(int id, bool removed);
@@ -168,7 +150,7 @@ private:
     NotifiedPerson m_notifiedPerson;
 
     // The club without its logo, as the listings and choice boxes read it.
-    using NotifiedClub = Notified<Club>;
+    using NotifiedClub = NotifiedRecord<Club>;
     // The notified club; false when it cannot be read, found false when it
     // is not there.
     bool readNotifiedClub(Club& out, bool& found);
