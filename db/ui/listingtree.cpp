@@ -70,7 +70,7 @@ ListingTree::ShownParent ListingTree::shownParent(const QModelIndex& parent) con
         return { true, -1 };
     if (parent.column() != 0)
         return {};
-    const int item = d->viewIndex(parent);
+    const int item = parent.parent().isValid() ? d->viewIndex(parent) : placeOf(-1, parent.row(), QModelIndex());
     if (item < 0)
         return {};
     return { true, item, bool(d->viewItems.at(item).expanded) };
@@ -94,7 +94,7 @@ void ListingTree::rowsInserted(const QModelIndex& parent, int start, int end)
     int before = -1;
     int place = shown.item + 1;
     if (start > 0) {
-        before = d->viewIndex(model()->index(start - 1, 0, parent));
+        before = placeOf(shown.item, start - 1, parent);
         if (before < 0) {
             QTreeWidget::rowsInserted(parent, start, end);
             return;
@@ -150,8 +150,8 @@ void ListingTree::rowsAboutToBeRemoved(const QModelIndex& parent, int start, int
         m_taken = { true, shown.item, -1, 0, Band() };
         return;
     }
-    const int first = shown.known ? d->viewIndex(model()->index(start, 0, parent)) : -1;
-    const int last = first < 0 ? -1 : d->viewIndex(model()->index(end, 0, parent));
+    const int first = shown.known ? placeOf(shown.item, start, parent) : -1;
+    const int last = first < 0 ? -1 : placeOf(shown.item, end, parent);
     if (last < first || first < 0) {
         // As the view itself does: the table goes, the removal lays it out.
         d->viewItems.clear();
@@ -178,7 +178,7 @@ void ListingTree::rowsTakenOut(const QModelIndex& parent, int start, int end)
     QTreeViewPrivate* d = shownRowsOf(this);
     if (taken.count > 0 && start > 0 && start >= model()->rowCount(parent)) {
         // The last rows went: the row before them is the last one now.
-        const int before = d->viewIndex(model()->index(start - 1, 0, parent));
+        const int before = placeOf(taken.parentItem, start - 1, parent);
         if (before >= 0)
             d->viewItems[before].hasMoreSiblings = false;
     }
@@ -195,6 +195,18 @@ void ListingTree::rowsTakenOut(const QModelIndex& parent, int start, int end)
     // accessibility event.
     QMetaObject::invokeMethod(this, "_q_rowsRemoved", Qt::DirectConnection, Q_ARG(QModelIndex, parent),
                               Q_ARG(int, start), Q_ARG(int, end));
+}
+
+int ListingTree::placeOf(int parentItem, int row, const QModelIndex& parent) const
+{
+    const QTreeViewPrivate* d = shownRowsOf(this);
+    const QModelIndex index = model()->index(row, 0, parent);
+    // Where it is while no row before it shows rows of its own; else the
+    // view's search, which walks the table from the place it last found.
+    const int probe = parentItem + 1 + row;
+    if (probe < d->viewItems.size() && d->viewItems.at(probe).index == index)
+        return probe;
+    return d->viewIndex(index);
 }
 
 void ListingTree::shiftFollowing(int from, int place, int delta, int parentItem, int row)

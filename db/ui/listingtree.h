@@ -35,6 +35,8 @@ private:
         bool open = true;
     };
     ShownParent shownParent(const QModelIndex& parent) const;
+    // The place in the view's table of the parent's row of that number.
+    int placeOf(int parentItem, int row, const QModelIndex& parent) const;
     // One pass over the table from `from` on, after delta rows came in at
     // place (or -delta left there): a row whose parent is at or after place
     // points delta places further, and the rows of the changed parent get

@@ -40,7 +40,9 @@ void SortedRowChange::place(QTreeWidgetItem* row)
 {
     if (!row)
         return;
-    const int at = m_tree->indexOfTopLevelItem(row);
+    // A row not yet in the tree has no place to look up (a walk over every
+    // row).
+    const int at = row->treeWidget() == m_tree && !row->parent() ? m_tree->indexOfTopLevelItem(row) : -1;
     if (!m_sorted || m_column < 0 || m_column >= m_tree->columnCount()) {
         if (at < 0)
             m_tree->addTopLevelItem(row);
