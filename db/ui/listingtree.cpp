@@ -58,6 +58,12 @@ ListingTree::ListingTree(QWidget* parent)
     m_replaced = disconnect(model(), SIGNAL(rowsRemoved(QModelIndex, int, int)), this,
                             SLOT(rowsRemoved(QModelIndex, int, int)));
     connect(model(), &QAbstractItemModel::rowsRemoved, this, &ListingTree::rowsTakenOut);
+    // The view's own work after a removal (its state, open editors, the
+    // accessibility event) is a private slot; without it every change goes
+    // the view's way.
+    const QMetaObject* view = &QAbstractItemView::staticMetaObject;
+    m_afterRemoval = view->method(view->indexOfSlot("_q_rowsRemoved(QModelIndex,int,int)"));
+    m_replaced = m_replaced && m_afterRemoval.isValid();
     setVerticalScrollBar(new SteadyScrollBar(Qt::Vertical, this));
 }
 
@@ -190,11 +196,12 @@ void ListingTree::rowsTakenOut(const QModelIndex& parent, int start, int end)
     }
     // Kept indexes of removed rows are swept at the next full layout.
     d->hasRemovedItems = true;
-    showChange(taken.count > 0 ? taken.place : taken.parentItem, taken.band, false);
-    // The view's own work after a removal: its state, open editors, the
-    // accessibility event.
-    QMetaObject::invokeMethod(this, "_q_rowsRemoved", Qt::DirectConnection, Q_ARG(QModelIndex, parent),
-                              Q_ARG(int, start), Q_ARG(int, end));
+    if (taken.count > 0)
+        showChange(taken.place, taken.band, false);
+    else
+        showParentRow(taken.parentItem);
+    m_afterRemoval.invoke(this, Qt::DirectConnection, Q_ARG(QModelIndex, parent), Q_ARG(int, start),
+                          Q_ARG(int, end));
 }
 
 int ListingTree::placeOf(int parentItem, int row, const QModelIndex& parent) const
@@ -265,11 +272,6 @@ void ListingTree::showChange(int place, const Band& band, bool came)
         // Drawn anew where not only the place changed: the row above (its
         // line to a sibling, its arrow when its last child went) and the
         // current row (its focus frame is drawn to the screen's grid).
-        const auto redrawRow = [this, screen](const QModelIndex& row) {
-            const QRect cell = visualRect(row);
-            if (cell.isValid())
-                screen->update(QRect(0, cell.top(), screen->width(), cell.height()));
-        };
         if (place > 0 && place - 1 < d->viewItems.size())
             redrawRow(d->viewItems.at(place - 1).index);
         redrawRow(currentIndex());
@@ -279,4 +281,21 @@ void ListingTree::showChange(int place, const Band& band, bool came)
     // the row just above it may draw its line to a sibling.
     if (place <= d->lastVisibleItem() + 1)
         screen->update();
+}
+
+void ListingTree::showParentRow(int parentItem)
+{
+    QTreeViewPrivate* d = shownRowsOf(this);
+    if (d->lastViewedItem >= d->viewItems.size())
+        d->lastViewedItem = 0;
+    // Rows under a closed row change nothing on the screen but its arrow.
+    if (isVisible() && parentItem >= 0 && parentItem < d->viewItems.size())
+        redrawRow(d->viewItems.at(parentItem).index);
+}
+
+void ListingTree::redrawRow(const QModelIndex& row)
+{
+    const QRect cell = visualRect(row);
+    if (cell.isValid())
+        viewport()->update(QRect(0, cell.top(), viewport()->width(), cell.height()));
 }

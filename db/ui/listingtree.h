@@ -9,6 +9,7 @@
 // not know - hidden rows, a parent not shown, a layout already pending -
 // goes the toolkit's way.
 
+#include <QMetaMethod>
 #include <QTreeWidget>
 
 class ListingTree : public QTreeWidget
@@ -59,6 +60,10 @@ private:
     // so that only the rows that came and the rows moved into sight are
     // drawn anew; without a band, all of it where the change is on it.
     void showChange(int place, const Band& band, bool came);
+    // Rows taken out under a closed row: its arrow alone.
+    void showParentRow(int parentItem);
+    // The whole row drawn anew, its indentation with it.
+    void redrawRow(const QModelIndex& row);
 
     // A removal the view's table has already taken: rows from place on,
     // count of them, under parentItem.
@@ -74,4 +79,5 @@ private:
     // The view's own handler of removed rows is out of the way; without
     // that every change goes the view's way.
     bool m_replaced = false;
+    QMetaMethod m_afterRemoval;
 };

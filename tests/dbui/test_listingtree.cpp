@@ -250,7 +250,7 @@ private slots:
     // scroll bar drawn only where its look changed - is what a fresh
     // drawing of the whole tree shows: rows at the top, in the middle and
     // at the bottom of the screen, several at once, under an open row, and
-    // the last rows of an open row.
+    // the last rows of an open and of a closed row.
     void screenAfterChangeShowsTheTree_data()
     {
         QTest::addColumn<quint32>("seed");
@@ -277,7 +277,7 @@ private slots:
             const int at = random.bounded(14);
             const int count = 1 + random.bounded(3);
             QString what;
-            switch (random.bounded(4)) {
+            switch (random.bounded(5)) {
             case 0: {
                 QList<QTreeWidgetItem*> added;
                 for (int i = 0; i < count; ++i)
@@ -295,6 +295,16 @@ private slots:
                 open->setExpanded(true);
                 open->insertChild(random.bounded(open->childCount() + 1), new QTreeWidgetItem({ QStringLiteral("Kind neu") }));
                 what = QStringLiteral("child in under %1").arg(at % 8);
+                break;
+            }
+            case 3: {
+                // Under a closed row: its arrow goes with its last child.
+                QTreeWidgetItem* closed = tree->topLevelItem(at % 8);
+                closed->setExpanded(false);
+                shown();
+                if (closed->childCount() > 0)
+                    delete closed->takeChild(closed->childCount() - 1);
+                what = QStringLiteral("last child out under closed %1").arg(at % 8);
                 break;
             }
             default: {
