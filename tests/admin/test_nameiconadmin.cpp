@@ -2,6 +2,7 @@
 // one row, the administration that holds the three tabs, and the arrow
 // button of the detail panels.
 
+#include "proberow.h"
 #include "testmain.h"
 #include "dialoganswerer.h"
 #include "helddecoding.h"
@@ -192,23 +193,6 @@ QStringList rawRow(TeskDB* db, const QString& table, int id)
         return {};
     return result.rows.first();
 }
-
-// A copy of a shown row that counts what is read of it beyond its texts.
-class ProbeRow : public QTreeWidgetItem
-{
-public:
-    explicit ProbeRow(const QTreeWidgetItem& shown)
-        : QTreeWidgetItem(shown)
-    {
-    }
-    QVariant data(int column, int role) const override
-    {
-        if (role != Qt::DisplayRole)
-            ++reads;
-        return QTreeWidgetItem::data(column, role);
-    }
-    mutable int reads = 0;
-};
 
 const char* const fourLeagues[] = { "1. Bundesliga", "2. Bundesliga", "Oberliga", "Verbandsliga" };
 
@@ -679,7 +663,7 @@ private slots:
         QTreeWidgetItem* shown = listing.findItem(other.id);
         QVERIFY(shown);
         const int at = tree->indexOfTopLevelItem(shown);
-        auto* probe = new test_nameiconadmin::ProbeRow(*shown);
+        auto* probe = new testsupport::ProbeRow(*shown);
         delete shown;
         tree->insertTopLevelItem(at, probe);
         QCOMPARE(listing.findItem(other.id), probe);

@@ -1,3 +1,4 @@
+#include "proberow.h"
 #include "testmain.h"
 #include "dialoganswerer.h"
 #include "recordingprompt.h"
@@ -24,25 +25,6 @@
 #include <memory>
 
 using testsupport::DialogAnswerer;
-
-// A copy of a shown row that counts what is read of it beyond its texts
-// (which the sorted place of another row is found by): its tick, its id,
-// its class.
-class ProbeRow : public QTreeWidgetItem
-{
-public:
-    explicit ProbeRow(const QTreeWidgetItem& shown)
-        : QTreeWidgetItem(shown)
-    {
-    }
-    QVariant data(int column, int role) const override
-    {
-        if (role != Qt::DisplayRole)
-            ++reads;
-        return QTreeWidgetItem::data(column, role);
-    }
-    mutable int reads = 0;
-};
 
 class TestTeamListing : public QObject
 {
@@ -440,7 +422,7 @@ private slots:
         QTreeWidgetItem* shown = listing.findItem(teamEmpty);
         QVERIFY(shown);
         const int at = tree->indexOfTopLevelItem(shown);
-        auto* probe = new ProbeRow(*shown);
+        auto* probe = new testsupport::ProbeRow(*shown);
         delete shown;
         tree->insertTopLevelItem(at, probe);
         probe->setCheckState(0, Qt::Checked);
