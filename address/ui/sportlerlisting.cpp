@@ -32,11 +32,7 @@ QString mark(bool set)
 
 SportlerListing::SportlerListing(QWidget* parent, AddressDB* db)
     : GemoDBListing(parent, db)
-    , m_persons(new BatchedIds(db, this,
-                               [this](const QList<int>& ids) {
-                                   renewPersons(ids);
-                                   m_heldPersons.clear();
-                               }))
+    , m_persons(new BatchedIds(db, this, [this](const QList<int>& ids) { renewPersons(ids); }))
     , m_clubs(new BatchedIds(db, this, [this](const QList<int>& ids) { renewClubs(ids); }))
     , m_rowsByClub(new RowsByKey(tree, ClubColumn))
 {
@@ -191,11 +187,13 @@ void SportlerListing::renewPersons(const QList<int>& ids)
     {
         // One change for all: the tree's sorting is held once.
         SortedRowChange change(tree);
+        // A batch of many comes in parts: each takes its own held persons.
         for (int id : ids) {
-            const auto held = m_heldPersons.constFind(id);
+            const auto held = m_heldPersons.find(id);
             std::optional<Athlete> person;
-            if (held != m_heldPersons.constEnd()) {
+            if (held != m_heldPersons.end()) {
                 person = *held;
+                m_heldPersons.erase(held);
             } else {
                 Athlete read;
                 if (db && db->getAthlete(read, id))

@@ -145,11 +145,16 @@ void TeskCompetitionListing::renewRow(int id, const TeskCompetitionHeader* heade
 
 void TeskCompetitionListing::renewHeld(const QList<int>& ids)
 {
+    // A batch of many comes in parts: each takes its own held headers.
     for (int id : ids) {
-        const auto held = m_held.constFind(id);
-        renewRow(id, held == m_held.constEnd() ? nullptr : &held.value());
+        const auto held = m_held.find(id);
+        if (held == m_held.end()) {
+            renewRow(id, nullptr);
+            continue;
+        }
+        renewRow(id, &held.value());
+        m_held.erase(held);
     }
-    m_held.clear();
     itemClicked();
 }
 

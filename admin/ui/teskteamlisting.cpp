@@ -328,6 +328,12 @@ void TeskTeamListing::readAheadDone()
     m_aheadPlayers.clear();
 }
 
+void TeskTeamListing::recordGone(int id)
+{
+    m_playersToRead.remove(id);
+    m_playerTeams.dropTeam(id);
+}
+
 QTreeWidgetItem* TeskTeamListing::addStoredRow(int id)
 {
     m_playersToRead.remove(id);

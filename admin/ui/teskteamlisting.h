@@ -44,6 +44,7 @@ private:
     void fillRows() override;
     void retextRows() override;
     QList<int> retextedColumns() const override;
+    void recordGone(int id) override;
     QTreeWidgetItem* addStoredRow(int id) override;
     // In place while the team shows the same players in the same order.
     bool renewInPlace(QTreeWidgetItem* row, int id) override;

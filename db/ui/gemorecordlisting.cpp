@@ -56,14 +56,20 @@ void GemoRecordListing::updateRow(int id)
     if (m_renewedThisTurn.isEmpty())
         QTimer::singleShot(0, this, [this] { m_renewedThisTurn.clear(); });
     m_renewedThisTurn.insert(id);
-    if (!m_batched->hold(id))
+    if (!m_batched->hold(id)) {
         renewRows({id});
+        return;
+    }
+    // Stored again after its removal in the same batch: read at its end.
+    m_heldRemovals.remove(id);
 }
 
 void GemoRecordListing::dropRow(int id)
 {
-    if (m_batched->hold(id))
+    if (m_batched->hold(id)) {
+        m_heldRemovals.insert(id);
         return;
+    }
     // A record stored since its removal was committed - while the removal
     // was still being announced, by an editor that kept it, and the file
     // may hand out the removed id again - is shown as the file holds it.
@@ -71,12 +77,27 @@ void GemoRecordListing::dropRow(int id)
         renewRows({id});
         return;
     }
-    delete findItem(id);
+    dropRecordRow(id);
     itemClicked();
 }
 
-void GemoRecordListing::renewRows(const QList<int>& ids)
+void GemoRecordListing::dropRecordRow(int id)
 {
+    delete findItem(id);
+    recordGone(id);
+}
+
+void GemoRecordListing::renewRows(const QList<int>& given)
+{
+    // The records a batch removed last go without a read.
+    QList<int> ids;
+    ids.reserve(given.size());
+    for (int id : given) {
+        if (m_heldRemovals.remove(id))
+            dropRecordRow(id);
+        else
+            ids.append(id);
+    }
     const bool several = ids.size() > 1;
     if (several)
         readAhead(ids);

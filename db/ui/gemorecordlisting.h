@@ -51,8 +51,7 @@ protected:
     // Writes the stored record into its shown row, which keeps its place in
     // the tree when it still sorts there (and its tick and open state; a
     // sorted tree moves a row whose sort text changed itself); false when
-    // the row is to be made anew. None is
-    // written in place by default.
+    // the row is to be made anew. None is written in place by default.
     virtual bool renewInPlace(QTreeWidgetItem* row, int id);
     virtual bool removeRecord(int id) = 0;
     // Before the rows of several records are renewed together (a batch):
@@ -60,11 +59,17 @@ protected:
     // in readAheadDone. Nothing by default.
     virtual void readAhead(const QList<int>& ids) { Q_UNUSED(ids) }
     virtual void readAheadDone() {}
+    // The row of a removed record went without a read: what the listing
+    // keeps of the record goes with it. Nothing by default.
+    virtual void recordGone(int id) { Q_UNUSED(id) }
 
 private:
-    void renewRows(const QList<int>& ids);
+    void renewRows(const QList<int>& given);
+    void dropRecordRow(int id);
 
     BatchedIds* m_batched;
     // The records whose rows were renewed since the event loop last ran.
     QSet<int> m_renewedThisTurn;
+    // The records a batch has removed (and not stored again) so far.
+    QSet<int> m_heldRemovals;
 };

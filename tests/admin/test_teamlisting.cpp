@@ -545,6 +545,29 @@ private slots:
     // Several teams stored or removed together (an import, a deletion of
     // many) reach the listing as one batch: it takes them once, as the
     // batch ends, not record by record.
+    // A team removed on its own leaves nothing the listing keeps of it: a
+    // later change of one of its players reads no team.
+    void removedTeamForgottenWithItsPlayers()
+    {
+        TeskTeamListing listing(nullptr, db.get());
+        QVERIFY(listing.findItem(teamNord));
+        QVERIFY(db->removeTeam(teamNord));
+        QVERIFY(!listing.findItem(teamNord));
+        QStringList teamReads;
+        db->setStatementHook([&teamReads](const QString& sql) {
+            if (sql.startsWith(QLatin1String("SELECT"), Qt::CaseInsensitive)
+                && sql.contains(QLatin1String("FROM TeskTeams"), Qt::CaseInsensitive))
+                teamReads << sql;
+        });
+        const auto unhook = qScopeGuard([this] { db->setStatementHook(nullptr); });
+        // Bert plays in the removed team only.
+        Athlete bert;
+        QVERIFY(db->getAthlete(bert, nord.at(1)));
+        bert.setFirstName(QStringLiteral("Umbenannt"));
+        QVERIFY(db->updateAthlete(bert));
+        QVERIFY2(teamReads.isEmpty(), qPrintable(teamReads.join(QLatin1Char('\n'))));
+    }
+
     void batchTakenOnce_data()
     {
         QTest::addColumn<QString>("batch");
@@ -587,7 +610,16 @@ private slots:
             TransactionGuard guard(db.get());
             QVERIFY(db->removeTeam(teamNord));
             QVERIFY(db->removeTeam(teamEmpty));
+            // The removed teams' rows go without asking the file for them.
+            QStringList teamReads;
+            db->setStatementHook([&teamReads](const QString& sql) {
+                if (sql.startsWith(QLatin1String("SELECT"), Qt::CaseInsensitive)
+                    && sql.contains(QLatin1String("FROM TeskTeams"), Qt::CaseInsensitive))
+                    teamReads << sql;
+            });
+            const auto unhook = qScopeGuard([this] { db->setStatementHook(nullptr); });
             QVERIFY(guard.commit());
+            QVERIFY2(teamReads.isEmpty(), qPrintable(teamReads.join(QLatin1Char('\n'))));
             expected = QStringList{"Nord-Süd"};
         } else {
             listing.findItem(teamNord)->setCheckState(0, Qt::Checked);
