@@ -3,7 +3,9 @@
 #include "dialoganswerer.h"
 #include "recordingprompt.h"
 
+#include "admin/ui/teskcompetitionlisting.h"
 #include "admin/ui/teskteamlisting.h"
+#include "competition/teskcompetition.h"
 #include "competition/teskcompetition.h"
 #include "competition/teskdb.h"
 #include "competition/teskteamdata.h"
@@ -79,7 +81,7 @@ class TestTeamListing : public QObject
     }
 
     // Every row with its cells and player rows, in the tree's order.
-    static QStringList shown(const TeskTeamListing& listing)
+    static QStringList shown(const GemoDBListing& listing)
     {
         QStringList out;
         const QTreeWidget* tree = listing.treeWidget();
@@ -566,6 +568,30 @@ private slots:
         bert.setFirstName(QStringLiteral("Umbenannt"));
         QVERIFY(db->updateAthlete(bert));
         QVERIFY2(teamReads.isEmpty(), qPrintable(teamReads.join(QLatin1Char('\n'))));
+    }
+
+    // A batch taken in parts: every listing takes each part's records as
+    // stored, also those it held in later parts.
+    void batchInPartsKeepsEveryPartsRecords()
+    {
+        TeskTeamListing teams(nullptr, db.get());
+        TeskCompetitionListing competitions(nullptr, db.get(), TeskCompetitionListing::Preparation);
+        testsupport::RecordingPrompt prompt;
+        {
+            TransactionGuard guard(db.get());
+            for (int i = 0; i < 1000; ++i)
+                QVERIFY(storeTeam(QStringLiteral("Team %1").arg(i), {sued.at(i % 2)}) > 0);
+            // More than one part of a window's records.
+            for (int i = 0; i < 150; ++i)
+                QVERIFY(storeCompetition(QStringLiteral("Turnier %1").arg(i, 3, 10, QLatin1Char('0')),
+                                         TeskCompetitionListing::Preparation, teamNord)
+                        > 0);
+            QVERIFY(guard.commit());
+        }
+        QVERIFY(prompt.progressSteps() > 1);
+        TeskCompetitionListing fresh(nullptr, db.get(), TeskCompetitionListing::Preparation);
+        QCOMPARE(fresh.treeWidget()->topLevelItemCount(), 150);
+        QCOMPARE(shown(competitions), shown(fresh));
     }
 
     void batchTakenOnce_data()
