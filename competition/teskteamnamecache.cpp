@@ -29,6 +29,7 @@ TeskTeamNameCache::TeskTeamNameCache(TeskDB* db)
         m_entries.clear();
         m_filled = false;
         ++m_generation;
+        ++m_recordChanges;
     });
 }
 
@@ -46,6 +47,7 @@ TeskTeamNameCache* TeskTeamNameCache::of(TeskDB* db)
 bool TeskTeamNameCache::fill()
 {
     ++m_generation;
+    ++m_recordChanges;
     return readAll();
 }
 
@@ -147,7 +149,7 @@ bool TeskTeamNameCache::readLogos(const QList<int>& ids, int mode, const std::fu
     }
     if (cells.isEmpty())
         return true;
-    const quint64 generation = m_generation;
+    const quint64 recordChanges = m_recordChanges;
     // The stored values are read in parts, as the work that shows progress:
     // the first half of it, the decoding the second. Many teams with logos
     // of megabytes show their progress (and Cancel) while being read.
@@ -194,7 +196,7 @@ bool TeskTeamNameCache::readLogos(const QList<int>& ids, int mode, const std::fu
     }
     // A team changed meanwhile (the progress window lets its signals in) is
     // read again when its logo is next asked for.
-    if (generation != m_generation)
+    if (recordChanges != m_recordChanges)
         return true;
     for (int id : qAsConst(wanted))
         entry(id).logos.insert(mode, QImage());
@@ -217,6 +219,7 @@ void TeskTeamNameCache::teamChanged(int id)
     // of derived texts take them anew only where one came from this team.
     const bool derived = derivedFrom(id);
     m_entries.remove(id);
+    ++m_recordChanges;
     if (derived)
         ++m_generation;
 }
@@ -226,6 +229,7 @@ void TeskTeamNameCache::teamRemoved(int id)
     const bool derived = derivedFrom(id);
     if (m_filled && id >= 1)
         m_entries.insert(id, Entry());
+    ++m_recordChanges;
     if (derived)
         ++m_generation;
 }

@@ -81,4 +81,8 @@ private:
     mutable QHash<int, Entry> m_entries;
     mutable bool m_filled = false;
     quint64 m_generation = 0;
+    // Raised by every change of the records (a team stored or removed,
+    // another file, a fill), whatever was derived from them: a logo read
+    // that let events in is kept only where none came meanwhile.
+    quint64 m_recordChanges = 0;
 };

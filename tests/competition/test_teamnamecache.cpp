@@ -38,6 +38,7 @@ private slots:
     void teamLogosReadTogether();
     void storedLogosReadWithProgress_data();
     void storedLogosReadWithProgress();
+    void teamStoredDuringLogoReadIsReadAgain();
 
 private:
     QString freshPath(const QString& suffix) const;
@@ -413,6 +414,43 @@ void TestTeamNameCache::storedLogosReadWithProgress()
     }
     QCOMPARE(logo.size(), QSize(12, 6));
     QCOMPARE(logo.pixelColor(0, 0), QColor(Qt::green));
+}
+
+// A team stored while the logos are read (the progress lets its signal
+// in) keeps no logo read before its store, whether or not a text was
+// derived from it yet: it is read again when next asked for.
+void TestTeamNameCache::teamStoredDuringLogoReadIsReadAgain()
+{
+    testsupport::RecordingPrompt prompt;
+    const auto png = [](const QSize& size) { return craftedpictures::filledPng(size, 0xff00ff00u); };
+    QByteArray large(3 * 1024 * 1024, '\0');
+    QRandomGenerator noise(64);
+    noise.fillRange(reinterpret_cast<quint32*>(large.data()), large.size() / int(sizeof(quint32)));
+    TeskCompetition competition(m_db.get(), QStringLiteral("Liga"));
+    // The small logo is read first, the large one with progress after it.
+    const int small = addTeamWithLogo(*m_db, QStringLiteral("Team B"), QStringLiteral("RV Klein"), png(QSize(8, 8)));
+    const int big = addTeamWithLogo(*m_db, QStringLiteral("Team A"), QStringLiteral("RV Gross"), large);
+    QVERIFY(small > 0 && big > 0);
+    competition.setTeamId(1, small);
+    competition.setTeamId(2, big);
+    competition.logoType = TeskCompetitionSettings::ClubLogo;
+    QVERIFY(TeskTeamNameCache::of(m_db.get())->fill());
+
+    const RecordPicture later(png(QSize(12, 6)));
+    bool stored = false;
+    prompt.onProgressStep([&] {
+        if (stored)
+            return;
+        stored = true;
+        QVERIFY(m_db->exec(QStringLiteral("UPDATE vereine SET Logo = ? WHERE Name = ?"),
+                           {later.storedText(), QStringLiteral("RV Klein")}));
+        TeskTeamData team;
+        QVERIFY(m_db->getTeam(team, small));
+        QVERIFY(m_db->updateTeam(team));
+    });
+    competition.teamLogo(-1);
+    QVERIFY(stored);
+    QCOMPARE(competition.teamLogo(-1).size(), QSize(12, 6));
 }
 
 int main(int argc, char** argv) { return testsupport::runTest<TestTeamNameCache>(argc, argv); }
