@@ -15,7 +15,6 @@
 
 #include <QApplication>
 #include <QHeaderView>
-#include <QSignalBlocker>
 #include <QTreeWidget>
 #include <QTreeWidgetItem>
 
@@ -248,17 +247,16 @@ void SportlerListing::renewClubs(const QList<int>& ids)
         if (rows.isEmpty())
             continue;
         const QString name = clubName(id);
-        // Told of each changed cell the view would look its row up among
-        // all the rows it lays out; it repaints the rows it shows instead.
-        // A tree sorted by the club moves the rows itself.
+        // The tree's sorting held: a tree sorted by the club puts each row
+        // at its place by a binary search; otherwise the rows stay where
+        // they are, the club not being what they sort by.
         const bool sortedByClub = tree->isSortingEnabled() && tree->header()->sortIndicatorSection() == ClubColumn;
-        {
-            const QSignalBlocker quiet(sortedByClub ? nullptr : tree->model());
-            for (QTreeWidgetItem* row : rows)
-                row->setText(ClubColumn, name);
+        SortedRowChange change(tree);
+        for (QTreeWidgetItem* row : rows) {
+            row->setText(ClubColumn, name);
+            if (sortedByClub)
+                change.place(row);
         }
-        if (!sortedByClub)
-            tree->viewport()->update();
     }
 }
 

@@ -204,6 +204,21 @@ void ListingTree::rowsTakenOut(const QModelIndex& parent, int start, int end)
                           Q_ARG(int, end));
 }
 
+void ListingTree::dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight, const QVector<int>& roles)
+{
+    // The view looks a changed row up in its table from the place it last
+    // found one: a walk over every row for each cell written elsewhere. A
+    // row of the top level is where its number says while no row before it
+    // shows rows of its own.
+    if (topLeft.isValid() && !topLeft.parent().isValid() && !layoutPutOff(this)) {
+        QTreeViewPrivate* d = shownRowsOf(this);
+        const int probe = topLeft.row();
+        if (probe < d->viewItems.size() && d->viewItems.at(probe).index == topLeft.sibling(probe, 0))
+            d->lastViewedItem = probe;
+    }
+    QTreeWidget::dataChanged(topLeft, bottomRight, roles);
+}
+
 int ListingTree::placeOf(int parentItem, int row, const QModelIndex& parent) const
 {
     const QTreeViewPrivate* d = shownRowsOf(this);
