@@ -359,6 +359,25 @@ void TestTeamNameCache::teamLogosReadTogether()
     QCOMPARE(prompt.progressSeen().size(), 1);
 }
 
+namespace {
+
+QByteArray greenPng(const QSize& size)
+{
+    return craftedpictures::filledPng(size, 0xff00ff00u);
+}
+
+// Three megabytes that are no picture and do not pack: read in parts (with
+// progress), then refused.
+QByteArray unpackableLogo()
+{
+    QByteArray large(3 * 1024 * 1024, '\0');
+    QRandomGenerator noise(64);
+    noise.fillRange(reinterpret_cast<quint32*>(large.data()), large.size() / int(sizeof(quint32)));
+    return large;
+}
+
+} // namespace
+
 void TestTeamNameCache::storedLogosReadWithProgress_data()
 {
     QTest::addColumn<bool>("stop");
@@ -374,22 +393,17 @@ void TestTeamNameCache::storedLogosReadWithProgress()
 {
     QFETCH(bool, stop);
     testsupport::RecordingPrompt prompt;
-    const auto png = [](const QSize& size) { return craftedpictures::filledPng(size, 0xff00ff00u); };
-    // Three megabytes that are no picture and do not pack: read in parts,
-    // then refused.
-    QByteArray large(3 * 1024 * 1024, '\0');
-    QRandomGenerator noise(64);
-    noise.fillRange(reinterpret_cast<quint32*>(large.data()), large.size() / int(sizeof(quint32)));
+    const QByteArray large = unpackableLogo();
     TeskCompetition competition(m_db.get(), QStringLiteral("Liga"));
     const int first = addTeamWithLogo(*m_db, QStringLiteral("Team A"), QStringLiteral("RV Gross"), large);
-    const int second = addTeamWithLogo(*m_db, QStringLiteral("Team B"), QStringLiteral("RV Klein"), png(QSize(8, 8)));
+    const int second = addTeamWithLogo(*m_db, QStringLiteral("Team B"), QStringLiteral("RV Klein"), greenPng(QSize(8, 8)));
     QVERIFY(first > 0 && second > 0);
     competition.setTeamId(1, first);
     competition.setTeamId(2, second);
     competition.logoType = TeskCompetitionSettings::ClubLogo;
     QVERIFY(TeskTeamNameCache::of(m_db.get())->fill());
 
-    const RecordPicture later(png(QSize(12, 6)));
+    const RecordPicture later(greenPng(QSize(12, 6)));
     bool storedAnew = false;
     prompt.onProgressStep([&] {
         if (storedAnew)
@@ -422,13 +436,10 @@ void TestTeamNameCache::storedLogosReadWithProgress()
 void TestTeamNameCache::teamStoredDuringLogoReadIsReadAgain()
 {
     testsupport::RecordingPrompt prompt;
-    const auto png = [](const QSize& size) { return craftedpictures::filledPng(size, 0xff00ff00u); };
-    QByteArray large(3 * 1024 * 1024, '\0');
-    QRandomGenerator noise(64);
-    noise.fillRange(reinterpret_cast<quint32*>(large.data()), large.size() / int(sizeof(quint32)));
+    const QByteArray large = unpackableLogo();
     TeskCompetition competition(m_db.get(), QStringLiteral("Liga"));
     // The small logo is read first, the large one with progress after it.
-    const int small = addTeamWithLogo(*m_db, QStringLiteral("Team B"), QStringLiteral("RV Klein"), png(QSize(8, 8)));
+    const int small = addTeamWithLogo(*m_db, QStringLiteral("Team B"), QStringLiteral("RV Klein"), greenPng(QSize(8, 8)));
     const int big = addTeamWithLogo(*m_db, QStringLiteral("Team A"), QStringLiteral("RV Gross"), large);
     QVERIFY(small > 0 && big > 0);
     competition.setTeamId(1, small);
@@ -436,7 +447,7 @@ void TestTeamNameCache::teamStoredDuringLogoReadIsReadAgain()
     competition.logoType = TeskCompetitionSettings::ClubLogo;
     QVERIFY(TeskTeamNameCache::of(m_db.get())->fill());
 
-    const RecordPicture later(png(QSize(12, 6)));
+    const RecordPicture later(greenPng(QSize(12, 6)));
     bool stored = false;
     prompt.onProgressStep([&] {
         if (stored)
