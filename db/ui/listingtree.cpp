@@ -2,8 +2,11 @@
 
 #include "db/ui/steadyscrollbar.h"
 
+#include <QHeaderView>
+#include <QStyleOptionViewItem>
 #include <QtWidgets/private/qtreeview_p.h>
 
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -134,7 +137,10 @@ void ListingTree::rowsInserted(const QModelIndex& parent, int start, int end)
     addToShownTotals(d, shown.item, count);
     if (shown.item >= 0)
         d->viewItems[shown.item].hasChildren = true;
+    const bool heightChanged = place == 0 && firstRowMeasuredAgain();
     showChange(place, bandOf(place, count), true);
+    if (heightChanged)
+        showNewRowHeight();
     // What the view does after rows came, short of laying them all out.
     QAbstractItemView::rowsInserted(parent, start, end);
 }
@@ -196,16 +202,21 @@ void ListingTree::rowsTakenOut(const QModelIndex& parent, int start, int end)
     }
     // Kept indexes of removed rows are swept at the next full layout.
     d->hasRemovedItems = true;
+    const bool heightChanged = taken.count > 0 && taken.place == 0 && firstRowMeasuredAgain();
     if (taken.count > 0)
         showChange(taken.place, taken.band, false);
     else
         showParentRow(taken.parentItem);
+    if (heightChanged)
+        showNewRowHeight();
     m_afterRemoval.invoke(this, Qt::DirectConnection, Q_ARG(QModelIndex, parent), Q_ARG(int, start),
                           Q_ARG(int, end));
 }
 
 void ListingTree::dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight, const QVector<int>& roles)
 {
+    if (firstRowCellsChanged(topLeft, bottomRight, roles))
+        return;
     // The view looks a changed row up in its table from the place it last
     // found one: a walk over every row for each cell written elsewhere. A
     // row of the top level is where its number says while no row before it
@@ -217,6 +228,113 @@ void ListingTree::dataChanged(const QModelIndex& topLeft, const QModelIndex& bot
             d->lastViewedItem = probe;
     }
     QTreeWidget::dataChanged(topLeft, bottomRight, roles);
+}
+
+bool ListingTree::firstRowCellsChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,
+                                       const QVector<int>& roles)
+{
+    if (!uniformRowHeights() || !topLeft.isValid() || !bottomRight.isValid() || topLeft.parent().isValid()
+        || topLeft.row() != bottomRight.row() || bottomRight.parent().isValid() || layoutPutOff(this))
+        return false;
+    QTreeViewPrivate* d = shownRowsOf(this);
+    if (d->viewItems.isEmpty() || d->viewItems.at(0).index != topLeft.sibling(topLeft.row(), 0))
+        return false;
+    const QVector<int> columns = measuredColumns(topLeft.parent());
+    const int columnCount = model()->columnCount();
+    if (columns.isEmpty() || *std::max_element(columns.cbegin(), columns.cend()) >= columnCount)
+        return false;
+    const int row = topLeft.row();
+    for (int column : columns)
+        if (isPersistentEditorOpen(topLeft.sibling(row, column)))
+            return false;
+
+    // What was measured holds while it is of this row, these columns and
+    // this look, and the view kept its height (a layout of its own
+    // measures the row anew).
+    FirstRow& first = m_firstRow;
+    const bool known = first.row == topLeft.sibling(row, 0) && first.columns == columns
+        && first.height == d->defaultItemHeight && first.font == font() && first.iconSize == iconSize()
+        && first.style == style() && first.delegate == itemDelegate();
+    if (!known) {
+        first.row = topLeft.sibling(row, 0);
+        first.columns = columns;
+        first.heights.fill(-1, columnCount);
+        first.font = font();
+        first.iconSize = iconSize();
+        first.style = style();
+        first.delegate = itemDelegate();
+    }
+    int height = -1;
+    for (int column : columns) {
+        int& cell = first.heights[column];
+        if (!known || (column >= topLeft.column() && column <= bottomRight.column()))
+            cell = cellHeight(topLeft.sibling(row, column));
+        height = qMax(height, cell);
+    }
+    first.height = height;
+
+    // The rest as the view does it for a changed row.
+    const bool sizeChanged = d->defaultItemHeight != height;
+    d->defaultItemHeight = height;
+    d->viewItems[0].height = 0;
+    if (topLeft.column() == 0)
+        d->viewItems[0].hasChildren = d->hasVisibleChildren(topLeft);
+    if (sizeChanged)
+        showNewRowHeight();
+    QAbstractItemView::dataChanged(topLeft, bottomRight, roles);
+    return true;
+}
+
+bool ListingTree::firstRowMeasuredAgain()
+{
+    // Rows of one height take the first row's, as a layout of all of them
+    // measures it.
+    QTreeViewPrivate* d = shownRowsOf(this);
+    if (!uniformRowHeights() || d->viewItems.isEmpty())
+        return false;
+    const int height = indexRowSizeHint(d->viewItems.at(0).index);
+    if (height == d->defaultItemHeight)
+        return false;
+    d->defaultItemHeight = height;
+    return true;
+}
+
+void ListingTree::showNewRowHeight()
+{
+    // Every row moved.
+    shownRowsOf(this)->updateScrollBars();
+    viewport()->update();
+}
+
+int ListingTree::cellHeight(const QModelIndex& cell) const
+{
+    // As the view measures a row: its width unknown.
+    QStyleOptionViewItem option = viewOptions();
+    option.rect.setWidth(-1);
+    return itemDelegate(cell)->sizeHint(option, cell).height();
+}
+
+QVector<int> ListingTree::measuredColumns(const QModelIndex& parent) const
+{
+    // The view measures from the column at the left edge to the last one,
+    // all of the model's where its header is not laid out yet.
+    QVector<int> columns;
+    if (isRightToLeft())
+        return columns;
+    const QHeaderView* head = header();
+    int count = head->count();
+    const bool byHeader = count > 0;
+    int start = 0;
+    if (byHeader && isVisible())
+        start = qMax(0, head->visualIndexAt(0));
+    else
+        count = model()->columnCount(parent);
+    for (int visual = start; visual < count; ++visual) {
+        const int column = byHeader ? head->logicalIndex(visual) : visual;
+        if (!head->isSectionHidden(column))
+            columns.append(column);
+    }
+    return columns;
 }
 
 int ListingTree::placeOf(int parentItem, int row, const QModelIndex& parent) const

@@ -9,8 +9,15 @@
 // not know - hidden rows, a parent not shown, a layout already pending -
 // goes the toolkit's way.
 
+#include <QFont>
 #include <QMetaMethod>
+#include <QPersistentModelIndex>
+#include <QSize>
 #include <QTreeWidget>
+#include <QVector>
+
+class QAbstractItemDelegate;
+class QStyle;
 
 class ListingTree : public QTreeWidget
 {
@@ -25,6 +32,24 @@ protected:
                      const QVector<int>& roles = QVector<int>()) override;
 
 private:
+    // A change of cells of the first shown row in a tree of rows of one
+    // height: the view measures every cell of the row for the height of
+    // all rows. Here the changed cells alone are measured, the others' last
+    // heights kept; false where the view measures itself (rows of their own
+    // heights, a layout put off, an editor open, another row).
+    bool firstRowCellsChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,
+                              const QVector<int>& roles);
+    // A new first row in a tree of rows of one height: measured whole, as
+    // a layout of all rows does; whether the height changed.
+    bool firstRowMeasuredAgain();
+    // Every row drawn at the new height.
+    void showNewRowHeight();
+    // The height of a cell as the view measures it for a row.
+    int cellHeight(const QModelIndex& cell) const;
+    // The logical columns the view measures a row by, in its order; empty
+    // where the view measures another way (right to left).
+    QVector<int> measuredColumns(const QModelIndex& parent) const;
+
     // Takes the place of the view's own handler of removed rows.
     void rowsTakenOut(const QModelIndex& parent, int start, int end);
 
@@ -82,4 +107,20 @@ private:
     // that every change goes the view's way.
     bool m_replaced = false;
     QMetaMethod m_afterRemoval;
+
+    // The cells' heights of the first shown row as last measured, by
+    // logical column (-1: not measured), and what they hold for: that row,
+    // those columns, the height the view kept from them, and the look.
+    struct FirstRow
+    {
+        QPersistentModelIndex row;
+        QVector<int> columns;
+        QVector<int> heights;
+        int height = -1;
+        QFont font;
+        QSize iconSize;
+        const QStyle* style = nullptr;
+        const QAbstractItemDelegate* delegate = nullptr;
+    };
+    FirstRow m_firstRow;
 };

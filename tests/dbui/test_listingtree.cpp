@@ -7,10 +7,13 @@
 #include <QRandomGenerator>
 #include <QScreen>
 #include <QScrollBar>
+#include <QStyledItemDelegate>
 #include <QTreeWidgetItem>
 #include <private/qtreeview_p.h>
 
+#include <functional>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -75,6 +78,27 @@ QString describe(const QVector<ShownRow>& rows)
 __attribute__((no_sanitize("vptr"))) bool layoutPending(const QTreeView& view)
 {
     return tableOf(view)->delayedPendingLayout;
+}
+
+// Counts the cells measured.
+class CountingDelegate : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    mutable int measured = 0;
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        ++measured;
+        return QStyledItemDelegate::sizeHint(option, index);
+    }
+};
+
+QPixmap tallPicture()
+{
+    QPixmap picture(40, 40);
+    picture.fill(Qt::darkGreen);
+    return picture;
 }
 
 } // namespace
@@ -345,6 +369,72 @@ private slots:
         QCOMPARE(tree->topLevelItem(100)->text(0), QStringLiteral("Zeile 0100a"));
         QCOMPARE(tree->topLevelItem(tree->topLevelItemCount() - 1)->text(0), QStringLiteral("Zeile 9999"));
         checkAgainstFullLayout(*tree, QStringLiteral("sorted"));
+    }
+
+    // Rows of one height take the first row's: a change of its cells
+    // measures those cells, and the height is the one a full layout
+    // measures from the whole row - taller, shorter again, the tallest
+    // cell left alone, a new first row, a hidden column, the look changed.
+    void firstRowHeightFollowsItsChangedCells()
+    {
+        auto tree = shownTree(30, 0);
+        tree->setColumnCount(3);
+        tree->setUniformRowHeights(true);
+        tree->setIconSize(QSize(40, 40));
+        tree->doItemsLayout();
+        QTreeWidgetItem* probe = tree->topLevelItem(5);
+        const auto first = [&] { return tree->topLevelItem(0); };
+        const QVector<std::pair<const char*, std::function<void()>>> steps = {
+            { "plain", [&] { first()->setText(0, QStringLiteral("Zeile 0000x")); } },
+            { "two lines", [&] { first()->setText(1, QStringLiteral("oben\nunten")); } },
+            { "one line again", [&] { first()->setText(1, QStringLiteral("eine")); } },
+            { "tallest elsewhere", [&] { first()->setText(2, QStringLiteral("a\nb\nc")); } },
+            { "another cell under the tallest", [&] { first()->setText(0, QStringLiteral("Zeile 0000y")); } },
+            { "tallest back", [&] { first()->setText(2, QStringLiteral("c")); } },
+            { "larger font", [&] { first()->setFont(1, QFont(tree->font().family(), 30)); } },
+            { "font back", [&] { first()->setFont(1, tree->font()); } },
+            { "check box", [&] { first()->setCheckState(1, Qt::Checked); } },
+            { "icon", [&] { first()->setIcon(2, QIcon(tallPicture())); } },
+            { "new first row", [&] { tree->insertTopLevelItem(0, new QTreeWidgetItem({ QStringLiteral("A") })); } },
+            { "its cell", [&] { first()->setText(1, QStringLiteral("x\ny")); } },
+            { "first row gone", [&] { delete tree->takeTopLevelItem(0); } },
+            { "cell of the next", [&] { first()->setText(0, QStringLiteral("B")); } },
+            { "tallest in a column", [&] { first()->setText(2, QStringLiteral("1\n2\n3\n4")); } },
+            { "that column hidden, a cell beside it", [&] { tree->setColumnHidden(2, true); first()->setText(0, QStringLiteral("C")); } },
+            { "shown again", [&] { tree->setColumnHidden(2, false); first()->setText(0, QStringLiteral("D")); } },
+            { "look changed", [&] { QFont larger = tree->font(); larger.setPointSize(larger.pointSize() + 8); tree->setFont(larger); first()->setText(0, QStringLiteral("E")); } },
+        };
+        for (const auto& step : steps) {
+            step.second();
+            QTRY_VERIFY(!layoutPending(*tree));
+            const int kept = tree->visualItemRect(probe).height();
+            tree->doItemsLayout();
+            QVERIFY2(kept == tree->visualItemRect(probe).height(),
+                     qPrintable(QStringLiteral("%1: %2 kept, %3 measured")
+                                    .arg(QLatin1String(step.first))
+                                    .arg(kept)
+                                    .arg(tree->visualItemRect(probe).height())));
+        }
+    }
+
+    // Once the first row is measured, a change of one of its cells
+    // measures that cell alone; a change of another row measures nothing.
+    void firstRowChangeMeasuresItsCell()
+    {
+        auto tree = shownTree(30, 0);
+        tree->setColumnCount(4);
+        tree->setUniformRowHeights(true);
+        CountingDelegate delegate;
+        tree->setItemDelegate(&delegate);
+        tree->doItemsLayout();
+        tree->topLevelItem(0)->setText(1, QStringLiteral("erstes Maß"));
+        delegate.measured = 0;
+        tree->topLevelItem(0)->setText(2, QStringLiteral("geändert"));
+        QCOMPARE(delegate.measured, 1);
+        delegate.measured = 0;
+        tree->topLevelItem(7)->setText(2, QStringLiteral("geändert"));
+        QCOMPARE(delegate.measured, 0);
+        tree->setItemDelegate(nullptr);
     }
 
     // Where the view lays out anyway (hidden rows), the tree leaves the
