@@ -207,6 +207,32 @@ void AddressDB::announceClub(int id, bool removed)
         emit signalVereinChanged(id);
 }
 
+void AddressDB::announceStoredClub(const Club& club)
+{
+    const bool kept = club.storeKeepsLogo();
+    notify([this, id = club.id, kept, text = kept ? QString() : club.storedLogoText(), changes = ownChanges(),
+            storedBy = connection()] {
+        const NotificationScope<NotifiedClub> scope(m_notifiedClub, id);
+        m_notifiedClub.logo = kept ? StoredLogo::Kept : StoredLogo::Written;
+        m_notifiedClub.logoText = text;
+        m_notifiedClub.storedChanges = changes;
+        m_notifiedClub.storedConnection = storedBy;
+        emit signalVereinChanged(id);
+    });
+}
+
+AddressDB::StoredLogo AddressDB::notifiedClubLogo(int id, RecordPicture& logo)
+{
+    const NotifiedClub& notified = m_notifiedClub;
+    // Nothing written after the store: the logo is as the store left it.
+    if (id < 1 || id != notified.id || notified.logo == StoredLogo::Unknown || notified.storedChanges != ownChanges()
+        || notified.storedConnection != connection())
+        return StoredLogo::Unknown;
+    if (notified.logo == StoredLogo::Written)
+        logo = notified.logoText.isEmpty() ? RecordPicture() : RecordPicture::fromStoredText(notified.logoText);
+    return notified.logo;
+}
+
 LogoPart AddressDB::readVereinLogoPart(int id, int maxBytes, StoredPictureText& text)
 {
     return readClubLogoPart(this, id, maxBytes, text);
@@ -217,7 +243,7 @@ int AddressDB::insertVerein(Club& club)
     const int id = club.insert(this);
     if (id == -1)
         return -1;
-    notify([this, id] { announceClub(id, false); });
+    announceStoredClub(club);
     return id;
 }
 
@@ -227,7 +253,7 @@ bool AddressDB::updateVerein(Club& club)
         m_errorText = updateFailure("updateVerein(): ", club.id, club.lastError);
         return false;
     }
-    notify([this, id = club.id] { announceClub(id, false); });
+    announceStoredClub(club);
     return true;
 }
 

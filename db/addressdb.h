@@ -45,6 +45,12 @@ public:
     // The club, with its logo where the caller shows or keeps it (a road
     // that wants the name reads no picture of megabytes).
     bool getVerein(Club& out, int id, PictureColumn logo = PictureColumn::Read);
+    // What a store did to the logo of the club whose change signal goes
+    // out: left it as it was, or wrote logo (empty: none). Unknown for
+    // another club, a change that was no store of the club (a merge, an
+    // import), or a file written to since the store.
+    enum class StoredLogo { Unknown, Kept, Written };
+    StoredLogo notifiedClubLogo(int id, RecordPicture& logo);
     // How many clubs there are (no club is read for it).
     int countVereine();
     // A part of a club's stored logo as the file holds it (see
@@ -149,12 +155,22 @@ private:
 
     NotifiedPerson m_notifiedPerson;
 
-    // The club without its logo, as the listings and choice boxes read it.
-    using NotifiedClub = NotifiedRecord<Club>;
+    // The club without its logo, as the listings and choice boxes read it;
+    // for a club just stored, its logo as the store left it.
+    struct NotifiedClub : NotifiedRecord<Club>
+    {
+        StoredLogo logo = StoredLogo::Unknown;
+        QString logoText;
+        qint64 storedChanges = -1;
+        quint64 storedConnection = 0;
+    };
     // The notified club; false when it cannot be read, found false when it
     // is not there.
     bool readNotifiedClub(Club& out, bool& found);
     void announceClub(int id, bool removed);
+    // A club stored by insertVerein or updateVerein: its logo goes with
+    // the notification.
+    void announceStoredClub(const Club& club);
 
     NotifiedClub m_notifiedClub;
 

@@ -185,6 +185,16 @@ void Club::readRow(const QStringList& row, quint32 nullCells, bool logoWithheld,
     m_readLogo = logo;
 }
 
+bool Club::storeKeepsLogo() const
+{
+    return (m_logoWithheld || !m_logoRead) && logo.isEmpty();
+}
+
+QString Club::storedLogoText() const
+{
+    return rowValues().at(club::LogoCell).toString();
+}
+
 void Club::takeStoredLogo(const RecordPicture& stored)
 {
     logo = stored;
@@ -359,7 +369,7 @@ bool Club::update(GemoDB* db)
         return false;
     }
     insertSql();
-    if ((m_logoWithheld || !m_logoRead) && logo.isEmpty())
+    if (storeKeepsLogo())
         return club::clubTable().updateKeeping(db, rowValues(), QStringLiteral("Logo"));
     return club::clubTable().replace(db, rowValues());
 }

@@ -45,6 +45,12 @@ public:
     // without it): while it was not and no new logo is given, a store keeps
     // the stored one.
     bool logoRead() const { return m_logoRead; }
+    // A store leaves the file's logo as it is: the stored one was not read
+    // (or withheld) and no new one was given.
+    bool storeKeepsLogo() const;
+    // The logo text a store that does not keep the logo writes (empty for
+    // none).
+    QString storedLogoText() const;
     // The stored logo of a club read without it, read afterwards (in
     // parts): from now on the club is as if read with it.
     void takeStoredLogo(const RecordPicture& stored);

@@ -194,6 +194,27 @@ QTreeWidgetItem* VereinListing::addItem(const Club& club)
     return item;
 }
 
+void VereinListing::takeLogoOf(int id, bool rowHasIt)
+{
+    // A club just stored: its logo as the store left it, without a read
+    // from the file; a logo still being read or decoded is dropped.
+    RecordPicture logo;
+    switch (db->notifiedClubLogo(id, logo)) {
+    case AddressDB::StoredLogo::Kept:
+        if (rowHasIt)
+            return;
+        break;
+    case AddressDB::StoredLogo::Written:
+        if (!m_logosToRead.isEmpty() && m_logosToRead.first() == id)
+            m_logoText.clear();
+        m_logosToRead.removeAll(id);
+        m_logos->load(id, logo);
+        return;
+    case AddressDB::StoredLogo::Unknown: break;
+    }
+    readLogoOf(id);
+}
+
 void VereinListing::readLogoOf(int id)
 {
     // A logo read in part is read again from its start.
@@ -235,6 +256,8 @@ void VereinListing::showLogo(int id, const PictureReader::Picture& logo)
         return;
     // No logo (any more): the row as without one.
     if (logo.image.isNull()) {
+        if (item->icon(vereinlisting::LogoColumn).isNull())
+            return;
         item->setIcon(vereinlisting::LogoColumn, QIcon());
         item->setText(vereinlisting::LogoColumn, QStringLiteral(" "));
         return;
@@ -278,7 +301,7 @@ void VereinListing::renewRows(const QList<int>& ids)
             // Written in place: the row keeps its tick and its place, and
             // the sorted tree moves it only when its sort text changed.
             writeRow(old, found.first());
-            readLogoOf(id);
+            takeLogoOf(id, true);
             continue;
         }
         // A new row goes to its sorted place; the others stay.
@@ -286,7 +309,7 @@ void VereinListing::renewRows(const QList<int>& ids)
         QTreeWidgetItem* fresh = nullptr;
         if (exists) {
             fresh = makeRow(found.first());
-            readLogoOf(id);
+            takeLogoOf(id, false);
         }
         change.renew(old, fresh);
     }

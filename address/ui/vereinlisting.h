@@ -54,6 +54,10 @@ private:
     void writeRow(QTreeWidgetItem* item, const Club& club);
     // The logo of the club's row read (again) from the file, with the
     // others still to come.
+    // The logo of a club's row renewed by its change: as its store left
+    // it where the change is a store (nothing where the store kept it and
+    // the row has it), else read again from the file.
+    void takeLogoOf(int id, bool rowHasIt);
     void readLogoOf(int id);
     // The logo read for the club's row, if the row is still there.
     void showLogo(int id, const PictureReader::Picture& logo);

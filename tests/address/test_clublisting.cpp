@@ -114,6 +114,8 @@ private slots:
     void rowsFollowClubSignals();
     void storedClubWrittenInPlace_data();
     void storedClubWrittenInPlace();
+    void storedClubReadsOnlyALogoItHas_data();
+    void storedClubReadsOnlyALogoItHas();
     void deletion();
 };
 
@@ -478,6 +480,64 @@ void TestClubListing::storedClubWrittenInPlace()
     QCOMPARE(colours, freshColours);
     QVERIFY(tree->isSortingEnabled());
     QCOMPARE(tree->header()->sortIndicatorSection(), sortColumn);
+}
+
+void TestClubListing::storedClubReadsOnlyALogoItHas_data()
+{
+    QTest::addColumn<bool>("withLogo");
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<int>("toRead");
+    QTest::addColumn<bool>("icon");
+    QTest::newRow("no logo, renamed") << false << "renamed" << 0 << false;
+    QTest::newRow("logo removed: none shown") << true << "removed" << 0 << false;
+    QTest::newRow("logo written back") << true << "renamed" << 0 << true;
+    QTest::newRow("logo given") << false << "given" << 0 << true;
+    QTest::newRow("read without its logo: the logo kept") << true << "without logo" << 0 << true;
+    QTest::newRow("stored in a transaction with another club: both read") << true << "written after" << 2 << true;
+}
+
+// A stored club's row takes the logo as the store left it, without
+// reading it from the file; only where the file was written to after the
+// store is it read again.
+void TestClubListing::storedClubReadsOnlyALogoItHas()
+{
+    QFETCH(bool, withLogo);
+    QFETCH(QString, change);
+    QFETCH(int, toRead);
+    QFETCH(bool, icon);
+    auto db = matchday::openFreshDb();
+    QVERIFY(db);
+    const int id = test_clublisting::addClub(*db, QStringLiteral("RV Bild"), QStringLiteral("GER"), QString(),
+                                             withLogo ? test_clublisting::pngOf(Qt::blue) : QByteArray());
+    QVERIFY(id > 0);
+    VereinListing listing(nullptr, db.get());
+    QTRY_COMPARE(listing.logosToCome(), 0);
+
+    Club club;
+    QVERIFY(db->getVerein(club, id, change == QLatin1String("without logo") ? PictureColumn::Skipped : PictureColumn::Read));
+    club.setName(QStringLiteral("RV Bild neu"));
+    if (change == QLatin1String("removed"))
+        club.giveLogo(RecordPicture());
+    else if (change == QLatin1String("given"))
+        club.giveLogo(test_clublisting::pngOf(Qt::red));
+    if (change == QLatin1String("written after")) {
+        TransactionGuard guard(db.get());
+        QVERIFY(db->updateVerein(club));
+        QVERIFY(test_clublisting::addClub(*db, QStringLiteral("RV Danach")) > 0);
+        QVERIFY(guard.commit());
+    } else {
+        QVERIFY(db->updateVerein(club));
+    }
+    QCOMPARE(listing.logosToReadFromFile(), toRead);
+    QTRY_COMPARE(listing.logosToCome(), 0);
+    QTreeWidgetItem* row = listing.findItem(id);
+    QVERIFY(row);
+    QCOMPARE(row->text(0), QStringLiteral("RV Bild neu"));
+    QCOMPARE(!row->icon(3).isNull(), icon);
+    QCOMPARE(row->text(3), QString::fromLatin1(icon ? "" : " "));
+    VereinListing fresh(nullptr, db.get());
+    QTRY_COMPARE(fresh.logosToCome(), 0);
+    QCOMPARE(test_clublisting::logoColour(row).name(), test_clublisting::logoColour(fresh.findItem(id)).name());
 }
 
 // A club with persons is not deleted: the reason is shown and the row
