@@ -2,7 +2,8 @@
 // two per team, at least 10,000, in 300 clubs), with the club-data window
 // and the competition window open, and with no window: a team saved (the
 // median of 40 saves; beside it a player and a club saved, and a club merged
-// into another), 100 teams removed one by one (the lowest of three rounds,
+// into another, the lowest of three merges), 100 teams removed one by one
+// (the lowest of three rounds,
 // with no window the lowest of six, before and after), and a 300-team XML
 // entry imported in one transaction (the engine, as the import flow runs
 // it; the records of the one imported with no window taken out before the
@@ -10,6 +11,10 @@
 // event loop let run after each change so that what a window puts off to
 // it counts as well; the figure of the version before (ffa34c2, measured
 // with this bench on this machine) beside it.
+// Beside them, not judged: the saves with the windows open in turns with
+// saves the windows do not hear of; the saves with the file's flush left
+// out (what the windows' own work costs); a fixed piece of arithmetic
+// alone and right after a save.
 // Goals: each change with the windows open within 1.5 times the same change
 // with none; the import's commit, where the windows take its changes, holds
 // them less than half a second (a batch of 300 teams is below the size from
@@ -50,6 +55,9 @@ const double holdGoalMs = 500;
 const int saves = 40;
 const int removals = 100;
 const int removalRounds = 3;
+const int mergeRounds = 3;
+// About a tenth of a millisecond of arithmetic on this machine.
+const int fixedWorkSteps = 100000;
 const int importedTeams = 300;
 
 // The figures of the version before (ffa34c2), processor ms, with the two
@@ -104,6 +112,36 @@ double medianSaves(const std::function<bool(int)>& prepare, const std::function<
     return bench::percentile(times, 0.5);
 }
 
+// Saves with the windows open, each paired with one the windows do not
+// hear of (the database's signals held back), in turns: the same file, the
+// same moment of the machine.
+struct Paired
+{
+    double told = -1;
+    double untold = -1;
+};
+
+Paired pairedSaves(TeskDB& db, const std::function<bool(int)>& prepare, const std::function<bool()>& store)
+{
+    std::vector<double> told;
+    std::vector<double> untold;
+    for (int i = 0; i < 2 * saves; ++i) {
+        const bool tell = i % 2 == 0;
+        if (!prepare(i))
+            return {};
+        db.blockSignals(!tell);
+        const double start = processorMs();
+        const bool stored = store();
+        settle();
+        const double spent = processorMs() - start;
+        db.blockSignals(false);
+        if (!stored)
+            return {};
+        (tell ? told : untold).push_back(spent);
+    }
+    return {bench::percentile(told, 0.5), bench::percentile(untold, 0.5)};
+}
+
 // Saves of one team, of one person (a player of the teams), of one club.
 double medianSave(TeskDB& db, int id, const QString& prefix)
 {
@@ -111,6 +149,24 @@ double medianSave(TeskDB& db, int id, const QString& prefix)
     return medianSaves(
         [&](int i) { return db.getTeam(team, id) && (team.setName(QStringLiteral("%1 %2").arg(prefix).arg(i)), true); },
         [&] { return db.updateTeam(team); });
+}
+
+Paired pairedTeamSaves(TeskDB& db, int id, const QString& prefix)
+{
+    TeskTeamData team;
+    return pairedSaves(
+        db,
+        [&](int i) { return db.getTeam(team, id) && (team.setName(QStringLiteral("%1 %2").arg(prefix).arg(i)), true); },
+        [&] { return db.updateTeam(team); });
+}
+
+Paired pairedClubSaves(TeskDB& db, int id, const QString& prefix)
+{
+    Club club;
+    return pairedSaves(
+        db,
+        [&](int i) { return db.getVerein(club, id) && (club.setName(QStringLiteral("%1 %2").arg(prefix).arg(i)), true); },
+        [&] { return db.updateVerein(club); });
 }
 
 double medianPersonSave(TeskDB& db, int id, const QString& prefix)
@@ -139,6 +195,89 @@ double merge(TeskDB& db, int from, int to)
         return -1;
     settle();
     return processorMs() - start;
+}
+
+// The lowest of merges of the clubs first, first + 2, ... into the club
+// after each (clubs of the same size): one merge swings with the disk's
+// flush by more than the windows take.
+double lowestMerge(TeskDB& db, int first)
+{
+    double lowest = -1;
+    for (int round = 0; round < mergeRounds; ++round) {
+        const double spent = merge(db, first + 2 * round, first + 2 * round + 1);
+        if (spent < 0)
+            return -1;
+        lowest = lowest < 0 ? spent : std::min(lowest, spent);
+    }
+    return lowest;
+}
+
+// A fixed piece of plain arithmetic (no memory beyond a word): what the
+// processor does with it tells how fast it runs at that moment.
+void fixedWork()
+{
+    volatile unsigned value = 1;
+    for (int i = 0; i < fixedWorkSteps; ++i)
+        value = value * 1664525u + 1013904223u;
+}
+
+// The median processor ms of the fixed work, alone or right after each of
+// the saves of a team (renamed, not timed).
+double medianFixedWork(TeskDB* afterSaveOf, int id)
+{
+    std::vector<double> times;
+    TeskTeamData team;
+    for (int i = 0; i < saves; ++i) {
+        if (afterSaveOf) {
+            if (!afterSaveOf->getTeam(team, id))
+                return -1;
+            team.setName(QStringLiteral("Rechnen %1").arg(i));
+            if (!afterSaveOf->updateTeam(team))
+                return -1;
+        }
+        const double start = processorMs();
+        fixedWork();
+        times.push_back(processorMs() - start);
+    }
+    return bench::percentile(times, 0.5);
+}
+
+// The file's flush left out while this lasts: the saves then wait for no
+// disk.
+class FlushLeftOut
+{
+public:
+    explicit FlushLeftOut(TeskDB& db)
+        : m_db(db)
+    {
+        GemoDBResult result;
+        if (m_db.query("PRAGMA synchronous;", &result) && !result.rows.isEmpty() && !result.rows.first().isEmpty())
+            m_level = result.rows.first().first().toInt();
+        m_db.exec("PRAGMA synchronous = OFF;");
+    }
+    ~FlushLeftOut() { m_db.exec(QStringLiteral("PRAGMA synchronous = %1;").arg(m_level)); }
+    FlushLeftOut(const FlushLeftOut&) = delete;
+    FlushLeftOut& operator=(const FlushLeftOut&) = delete;
+
+private:
+    TeskDB& m_db;
+    int m_level = 2;
+};
+
+struct Unflushed
+{
+    double team = -1;
+    double club = -1;
+};
+
+// A team's and a club's saves with the file's flush left out.
+Unflushed unflushedSaves(TeskDB& db, int team, const QString& prefix)
+{
+    const FlushLeftOut flush(db);
+    Unflushed spent;
+    spent.team = medianSave(db, team, prefix);
+    spent.club = medianClubSave(db, 7, prefix);
+    return spent;
 }
 
 // The processor ms of removing the teams first .. first + removals - 1.
@@ -312,7 +451,7 @@ bool runSize(int teams, const QString& folder, const Before& previous)
     const double saveWithoutBefore = medianSave(db, saved, QStringLiteral("Ohne"));
     const double personWithout = medianPersonSave(db, 2 * saved, QStringLiteral("Ohne"));
     const double clubWithout = medianClubSave(db, 7, QStringLiteral("Ohne"));
-    const double mergeWithout = merge(db, 11, 12);
+    const double mergeWithout = lowestMerge(db, 11);
     const double removeWithoutBefore = lowestRemoval(db, 1001);
     const Imported importWithout = importEntry(db, withoutEntry);
     if (!dropImported(db, QStringLiteral("Ohne"))) {
@@ -325,6 +464,9 @@ bool runSize(int teams, const QString& folder, const Before& previous)
     double mergeWith = -1;
     double removeWith = -1;
     Imported importWith;
+    Unflushed unflushedWith;
+    Paired pairedTeam;
+    Paired pairedClub;
     {
         TeskClubDataAdmin clubData(nullptr, &db);
         clubData.show();
@@ -335,15 +477,21 @@ bool runSize(int teams, const QString& folder, const Before& previous)
         saveWith = medianSave(db, saved, QStringLiteral("Mit"));
         personWith = medianPersonSave(db, 2 * saved, QStringLiteral("Mit"));
         clubWith = medianClubSave(db, 7, QStringLiteral("Mit"));
-        mergeWith = merge(db, 13, 14);
+        mergeWith = lowestMerge(db, 11 + 2 * mergeRounds);
         removeWith = lowestRemoval(db, 1001 + removalRounds * removals);
         importWith = importEntry(db, withEntry);
+        unflushedWith = unflushedSaves(db, saved, QStringLiteral("Mit"));
+        pairedTeam = pairedTeamSaves(db, saved, QStringLiteral("Mit"));
+        pairedClub = pairedClubSaves(db, 7, QStringLiteral("Mit"));
     }
     settle();
     // The lower of the saves and of the removals with no window before and
     // after: the machine's other work is not the windows'.
     const double saveWithout = std::min(saveWithoutBefore, medianSave(db, saved, QStringLiteral("Danach")));
     const double removeWithout = std::min(removeWithoutBefore, lowestRemoval(db, 1001 + 2 * removalRounds * removals));
+    const Unflushed unflushedWithout = unflushedSaves(db, saved, QStringLiteral("Ohne"));
+    const double workAlone = medianFixedWork(nullptr, saved);
+    const double workAfterSave = medianFixedWork(&db, saved);
     if (saveWithout < 0 || saveWith < 0 || removeWithout < 0 || removeWith < 0 || importWithout.all < 0
         || importWith.all < 0) {
         std::fprintf(stderr, "team changes: a change failed (save %.1f/%.1f, removal %.1f/%.1f, import %.1f/%.1f): %s\n",
@@ -376,6 +524,30 @@ bool runSize(int teams, const QString& folder, const Before& previous)
                 "(goal < %.0f ms)%s\n",
                 qPrintable(hold), importWith.commitWall, importWith.commit, importWithout.commitWall,
                 previous.commitHoldWith, holdGoalMs, verdict == bench::Verdict::Within ? "" : "  OVER GOAL");
+    std::fflush(stdout);
+
+    // What the windows' own work costs, and how fast the processor runs
+    // right after a save waited for the disk (not judged).
+    const QString unflushed = QStringLiteral("%1, the file's flush left out").arg(file);
+    bench::recordFree(unflushed + QStringLiteral(": a team saved"), unflushedWith.team, "ms", 3);
+    bench::recordFree(unflushed + QStringLiteral(": a team saved, with no window"), unflushedWithout.team, "ms", 3);
+    bench::recordFree(unflushed + QStringLiteral(": a club saved"), unflushedWith.club, "ms", 3);
+    bench::recordFree(unflushed + QStringLiteral(": a club saved, with no window"), unflushedWithout.club, "ms", 3);
+    std::printf("%s: a team saved %.3f ms, with no window %.3f ms; a club saved %.3f ms, with no window %.3f ms\n",
+                qPrintable(unflushed), unflushedWith.team, unflushedWithout.team, unflushedWith.club,
+                unflushedWithout.club);
+    const QString paired = QStringLiteral("%1, in turns with saves the windows do not hear of").arg(file);
+    bench::recordFree(paired + QStringLiteral(": a team saved"), pairedTeam.told, "ms", 3);
+    bench::recordFree(paired + QStringLiteral(": a team saved, not heard of"), pairedTeam.untold, "ms", 3);
+    bench::recordFree(paired + QStringLiteral(": a club saved"), pairedClub.told, "ms", 3);
+    bench::recordFree(paired + QStringLiteral(": a club saved, not heard of"), pairedClub.untold, "ms", 3);
+    std::printf("%s: a team saved %.3f ms, not heard of %.3f ms; a club saved %.3f ms, not heard of %.3f ms\n",
+                qPrintable(paired), pairedTeam.told, pairedTeam.untold, pairedClub.told, pairedClub.untold);
+    const QString work = QStringLiteral("%1 teams: a fixed piece of arithmetic").arg(teams);
+    bench::recordFree(work + QStringLiteral(", alone"), workAlone, "ms", 3);
+    bench::recordFree(work + QStringLiteral(", right after a team's save with no window"), workAfterSave, "ms", 3);
+    std::printf("%s: %.3f ms alone, %.3f ms right after a team's save with no window\n", qPrintable(work),
+                workAlone, workAfterSave);
     std::fflush(stdout);
     return true;
 }
