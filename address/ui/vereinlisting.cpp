@@ -9,6 +9,7 @@
 #include "db/gemodblist.h"
 #include "pictures/pictureloader.h"
 #include "db/userprompt.h"
+#include "db/ui/listingtree.h"
 #include "db/ui/batchedids.h"
 #include "db/ui/heldfill.h"
 #include "db/ui/sortedrowchange.h"
@@ -271,7 +272,7 @@ QTreeWidgetItem* VereinListing::rowOf(int id) const
     // Rows go in several ways (a removal, a reload, the base's own); a
     // row is only touched while the tree still holds it.
     QTreeWidgetItem* item = m_rows.value(id);
-    if (!item || tree->indexOfTopLevelItem(item) < 0
+    if (!item || topLevelRowOf(tree, item) < 0
         || item->data(vereinlisting::NameColumn, Qt::UserRole).toInt() != id)
         return nullptr;
     return item;

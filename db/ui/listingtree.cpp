@@ -85,6 +85,20 @@ ListingTree::ShownParent ListingTree::shownParent(const QModelIndex& parent) con
     return { true, item, bool(d->viewItems.at(item).expanded) };
 }
 
+int ListingTree::topLevelRow(const QTreeWidgetItem* item) const
+{
+    if (!item || item->treeWidget() != this || item->parent())
+        return -1;
+    return indexFromItem(item).row();
+}
+
+int topLevelRowOf(const QTreeWidget* tree, const QTreeWidgetItem* item)
+{
+    if (const auto* listing = qobject_cast<const ListingTree*>(tree))
+        return listing->topLevelRow(item);
+    return tree->indexOfTopLevelItem(const_cast<QTreeWidgetItem*>(item));
+}
+
 void ListingTree::rowsInserted(const QModelIndex& parent, int start, int end)
 {
     const ShownParent shown = shownParent(parent);

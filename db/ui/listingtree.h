@@ -25,6 +25,11 @@ class ListingTree : public QTreeWidget
 public:
     explicit ListingTree(QWidget* parent = nullptr);
 
+    // The top-level row number of an item of this tree, -1 for none: the
+    // model's own lookup, which tries where the item last was before it
+    // walks; the tree's walks every row from the first.
+    int topLevelRow(const QTreeWidgetItem* item) const;
+
 protected:
     void rowsInserted(const QModelIndex& parent, int start, int end) override;
     void rowsAboutToBeRemoved(const QModelIndex& parent, int start, int end) override;
@@ -124,3 +129,7 @@ private:
     };
     FirstRow m_firstRow;
 };
+
+// The top-level row number of an item of the tree (-1: none), by the
+// listing tree's lookup where the tree is one.
+int topLevelRowOf(const QTreeWidget* tree, const QTreeWidgetItem* item);

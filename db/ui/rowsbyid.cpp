@@ -1,5 +1,7 @@
 #include "db/ui/rowsbyid.h"
 
+#include "db/ui/listingtree.h"
+
 #include <QAbstractItemModel>
 #include <QTreeWidget>
 
@@ -38,7 +40,7 @@ QTreeWidgetItem* RowsById::row(int id) const
     QTreeWidgetItem* first = nullptr;
     int firstAt = 0;
     for (QTreeWidgetItem* item : shared.value()) {
-        const int at = m_tree->indexOfTopLevelItem(item);
+        const int at = topLevelRowOf(m_tree, item);
         if (!first || at < firstAt) {
             first = item;
             firstAt = at;

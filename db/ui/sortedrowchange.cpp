@@ -1,5 +1,7 @@
 #include "db/ui/sortedrowchange.h"
 
+#include "db/ui/listingtree.h"
+
 #include <QHeaderView>
 #include <QTreeWidget>
 #include <QtWidgets/private/qtreeview_p.h>
@@ -40,9 +42,8 @@ void SortedRowChange::place(QTreeWidgetItem* row)
 {
     if (!row)
         return;
-    // A row not yet in the tree has no place to look up (a walk over every
-    // row).
-    const int at = row->treeWidget() == m_tree && !row->parent() ? m_tree->indexOfTopLevelItem(row) : -1;
+    // A row not yet in the tree has no place to look up.
+    const int at = row->treeWidget() == m_tree && !row->parent() ? topLevelRowOf(m_tree, row) : -1;
     if (!m_sorted || m_column < 0 || m_column >= m_tree->columnCount()) {
         if (at < 0)
             m_tree->addTopLevelItem(row);

@@ -266,6 +266,18 @@ private slots:
             checkAgainstFullLayout(*tree, QStringLiteral("step %1: %2").arg(step).arg(what));
             if (QTest::currentTestFailed())
                 return;
+            // The tree's own lookup of a row's number finds what its walk
+            // finds: the first, the last and one between.
+            const int count = tree->topLevelItemCount();
+            for (int at : { 0, count / 2, count - 1 }) {
+                if (at < 0 || at >= count)
+                    continue;
+                QTreeWidgetItem* row = tree->topLevelItem(at);
+                QVERIFY2(tree->topLevelRow(row) == at && topLevelRowOf(tree.get(), row) == at,
+                         qPrintable(QStringLiteral("step %1: %2, row %3").arg(step).arg(what).arg(at)));
+                if (row->childCount() > 0)
+                    QCOMPARE(tree->topLevelRow(row->child(0)), -1);
+            }
         }
     }
 
