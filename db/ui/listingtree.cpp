@@ -231,6 +231,12 @@ void ListingTree::dataChanged(const QModelIndex& topLeft, const QModelIndex& bot
 {
     if (firstRowCellsChanged(topLeft, bottomRight, roles))
         return;
+    // A change of the measured row that the view takes itself leaves its
+    // cells' heights unknown.
+    const QPersistentModelIndex& measured = m_firstRow.row;
+    if (measured.isValid() && topLeft.isValid() && topLeft.parent() == measured.parent()
+        && measured.row() >= topLeft.row() && measured.row() <= bottomRight.row())
+        m_firstRow.row = QPersistentModelIndex();
     // The view looks a changed row up in its table from the place it last
     // found one: a walk over every row for each cell written elsewhere. A
     // row of the top level is where its number says while no row before it

@@ -390,7 +390,7 @@ private slots:
     void firstRowHeightFollowsItsChangedCells()
     {
         auto tree = shownTree(30, 0);
-        tree->setColumnCount(3);
+        tree->setColumnCount(4);
         tree->setUniformRowHeights(true);
         tree->setIconSize(QSize(40, 40));
         tree->doItemsLayout();
@@ -415,6 +415,9 @@ private slots:
             { "that column hidden, a cell beside it", [&] { tree->setColumnHidden(2, true); first()->setText(0, QStringLiteral("C")); } },
             { "shown again", [&] { tree->setColumnHidden(2, false); first()->setText(0, QStringLiteral("D")); } },
             { "look changed", [&] { QFont larger = tree->font(); larger.setPointSize(larger.pointSize() + 8); tree->setFont(larger); first()->setText(0, QStringLiteral("E")); } },
+            { "a tall cell", [&] { first()->setText(0, QStringLiteral("1\n2\n3\n4\n5")); first()->setText(3, QStringLiteral("c")); } },
+            { "another grows as tall while a layout is put off", [&] { tree->topLevelItem(10)->setHidden(true); first()->setText(3, QStringLiteral("1\n2\n3\n4\n5")); } },
+            { "the first shrinks", [&] { first()->setText(0, QStringLiteral("e")); } },
         };
         for (const auto& step : steps) {
             step.second();
