@@ -182,6 +182,14 @@ bool AddressDB::getVerein(Club& out, int id, PictureColumn logo)
 bool AddressDB::readNotifiedClub(Club& out, bool& found)
 {
     const bool read = m_notifiedClub.readFrom(*this, [this](int id, Club& club, bool& isThere) {
+        // A club just stored, with nothing written since: as the file holds
+        // it, without reading it back.
+        const NotifiedClub& notified = m_notifiedClub;
+        if (notified.stored && notified.storedChanges == ownChanges() && notified.storedConnection == connection()
+            && clubTableKeepsTexts() && notified.stored->asStored(club)) {
+            isThere = true;
+            return true;
+        }
         Club filter;
         filter.id = id;
         GemoDBList<Club> clubs;
@@ -210,15 +218,49 @@ void AddressDB::announceClub(int id, bool removed)
 void AddressDB::announceStoredClub(const Club& club)
 {
     const bool kept = club.storeKeepsLogo();
-    notify([this, id = club.id, kept, text = kept ? QString() : club.storedLogoText(), changes = ownChanges(),
+    std::shared_ptr<const Club> stored = kept ? nullptr : std::make_shared<const Club>(club);
+    notify([this, id = club.id, kept, stored, text = kept ? QString() : club.storedLogoText(), changes = ownChanges(),
             storedBy = connection()] {
         const NotificationScope<NotifiedClub> scope(m_notifiedClub, id);
+        m_notifiedClub.stored = stored;
         m_notifiedClub.logo = kept ? StoredLogo::Kept : StoredLogo::Written;
         m_notifiedClub.logoText = text;
         m_notifiedClub.storedChanges = changes;
         m_notifiedClub.storedConnection = storedBy;
         emit signalVereinChanged(id);
     });
+}
+
+bool AddressDB::clubTableKeepsTexts()
+{
+    if (m_clubTextsConnection == connection() && connection() != 0)
+        return m_clubTablekeepsTexts;
+    // By the engine's rules for a column's declared type: a name with INT
+    // makes a column of whole numbers; else one with CHAR, CLOB or TEXT a
+    // column of texts, one with BLOB or none a column of any value; any
+    // other a column of numbers.
+    GemoDBResult columns;
+    bool keeps = query("PRAGMA table_info(vereine);", &columns)
+        && !columns.rows.isEmpty();
+    for (const QStringList& column : qAsConst(columns.rows)) {
+        if (column.size() < 3) {
+            keeps = false;
+            break;
+        }
+        if (column.at(1).compare(QLatin1String("ID"), Qt::CaseInsensitive) == 0)
+            continue;
+        const QString type = column.at(2).toUpper();
+        const bool texts = !type.contains(QLatin1String("INT"))
+            && (type.contains(QLatin1String("CHAR")) || type.contains(QLatin1String("CLOB"))
+                || type.contains(QLatin1String("TEXT")) || type.contains(QLatin1String("BLOB")) || type.isEmpty());
+        if (!texts) {
+            keeps = false;
+            break;
+        }
+    }
+    m_clubTextsConnection = connection();
+    m_clubTablekeepsTexts = keeps;
+    return keeps;
 }
 
 AddressDB::StoredLogo AddressDB::notifiedClubLogo(int id, RecordPicture& logo)

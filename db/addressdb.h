@@ -14,6 +14,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+
 class Athlete;
 struct ClubReferences;
 enum class LogoPart;
@@ -159,6 +161,8 @@ private:
     // for a club just stored, its logo as the store left it.
     struct NotifiedClub : NotifiedRecord<Club>
     {
+        // The club as it was stored where the store wrote all of it.
+        std::shared_ptr<const Club> stored;
         StoredLogo logo = StoredLogo::Unknown;
         QString logoText;
         qint64 storedChanges = -1;
@@ -171,6 +175,11 @@ private:
     // A club stored by insertVerein or updateVerein: its logo goes with
     // the notification.
     void announceStoredClub(const Club& club);
+    // Whether the file's club table keeps every text as it is given (no
+    // column of numbers besides the id), asked once per opened file.
+    bool clubTableKeepsTexts();
+    quint64 m_clubTextsConnection = 0;
+    bool m_clubTablekeepsTexts = false;
 
     NotifiedClub m_notifiedClub;
 

@@ -195,6 +195,26 @@ QString Club::storedLogoText() const
     return rowValues().at(club::LogoCell).toString();
 }
 
+bool Club::asStored(Club& out) const
+{
+    if (id < 1 || storeKeepsLogo())
+        return false;
+    QVariantList values = rowValues();
+    values[club::IdCell] = id;
+    quint32 nullCells = 0;
+    for (int cell = club::NameCell; cell < values.size(); ++cell) {
+        if (!values.at(cell).isValid())
+            nullCells |= 1u << cell;
+    }
+    // Read without its logo: the cell empty, whether it is NULL kept.
+    values[club::LogoCell] = QVariant();
+    QStringList texts;
+    if (!TableDescription::readBack(values, texts, TableDescription::Texts::KeptAsGiven))
+        return false;
+    out.readRow(texts, nullCells, false, PictureColumn::Skipped);
+    return true;
+}
+
 void Club::takeStoredLogo(const RecordPicture& stored)
 {
     logo = stored;

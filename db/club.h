@@ -51,6 +51,11 @@ public:
     // The logo text a store that does not keep the logo writes (empty for
     // none).
     QString storedLogoText() const;
+    // The club as a read without its logo gives it back once this club is
+    // stored, in a file that keeps every text as given; false where that is
+    // not known here (a store that kept the file's logo, a value whose text
+    // is not known).
+    bool asStored(Club& out) const;
     // The stored logo of a club read without it, read afterwards (in
     // parts): from now on the club is as if read with it.
     void takeStoredLogo(const RecordPicture& stored);

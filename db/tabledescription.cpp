@@ -152,7 +152,7 @@ bool TableDescription::selectIds(GemoDB* db, const QList<int>& ids, GemoDBResult
     return true;
 }
 
-bool TableDescription::readBack(const QVariantList& values, QStringList& texts)
+bool TableDescription::readBack(const QVariantList& values, QStringList& texts, Texts kept)
 {
     texts.clear();
     texts.reserve(values.size());
@@ -171,7 +171,8 @@ bool TableDescription::readBack(const QVariantList& values, QStringList& texts)
             // as that number, and give back its own digits.
             const QString text = value.toString();
             bool number = false;
-            text.trimmed().toDouble(&number);
+            if (kept == Texts::MayBecomeNumbers)
+                text.trimmed().toDouble(&number);
             if (number)
                 return false;
             // Bound as UTF-8, read back through the same decoding a select

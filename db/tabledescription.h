@@ -70,12 +70,15 @@ public:
     // Every column of the rows of those ids (in no particular order), by a
     // few statements rather than one per id; result's rows are replaced.
     bool selectIds(GemoDB* db, const QList<int>& ids, GemoDBResult* result) const;
+    // Whether the file may keep a text that reads as a number as that
+    // number (a column of numbers), or keeps every text as it is given
+    // (every column declared for characters, text or any value).
+    enum class Texts { MayBecomeNumbers, KeptAsGiven };
     // The texts a select gives back of a row written with these values (as
     // replace binds them): what the file holds once it is written, without
     // reading it. False for a kind of value whose text is not known here,
-    // and for a text that reads as a number (a column of numbers would
-    // store it as one).
-    static bool readBack(const QVariantList& values, QStringList& texts);
+    // and, where texts may become numbers, for a text that reads as one.
+    static bool readBack(const QVariantList& values, QStringList& texts, Texts kept = Texts::MayBecomeNumbers);
 
 private:
     QString select(const QStringList& terms, const QString& orderBy) const;

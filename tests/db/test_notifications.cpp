@@ -507,7 +507,8 @@ private slots:
         }
         notifying = false;
         QCOMPARE(heard.size(), 3);
-        QCOMPARE(clubReads, 1);
+        // A club just stored is taken as stored; a removed one is looked for.
+        QCOMPARE(clubReads, store == QLatin1String("removed") ? 1 : 0);
         const QStringList afterwards = clubReadsOf(id);
         for (const QStringList& reads : qAsConst(heard))
             QCOMPARE(reads, afterwards);
@@ -526,6 +527,90 @@ private slots:
         });
         QVERIFY(m_db->updateVerein(club));
         QVERIFY(logoHeard);
+    }
+
+    // A club just stored is taken as the file holds it, without a read:
+    // what a listener reads by its id is what a read after the store gives,
+    // texts that read as numbers included. Where that is not known - the
+    // file written to after the store, the logo kept unread, a club table
+    // with a column of numbers - the club is read.
+    void storedClubTakenAsTheFileHoldsIt_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<int>("reads");
+        QTest::newRow("renamed") << "renamed" << 0;
+        QTest::newRow("texts that read as numbers") << "numbers" << 0;
+        QTest::newRow("added") << "added" << 0;
+        QTest::newRow("written to after the store") << "written after" << 1;
+        QTest::newRow("read without its logo") << "without logo" << 1;
+        QTest::newRow("a club table with a column of numbers") << "number column" << 1;
+    }
+
+    void storedClubTakenAsTheFileHoldsIt()
+    {
+        QFETCH(QString, change);
+        QFETCH(int, reads);
+        if (change == QLatin1String("number column")) {
+            QVERIFY(m_db->exec("DROP TABLE vereine;"));
+            QVERIFY(m_db->exec("CREATE TABLE vereine ( ID INTEGER PRIMARY KEY, Name VARCHAR(32), Verband VARCHAR(32), "
+                               "Nummer VARCHAR(16), Fachwart VARCHAR(32), PLZ INTEGER, Ort VARCHAR(32), Str VARCHAR(32), "
+                               "Tel VARCHAR(32), Email VARCHAR(64), Fax VARCHAR(32), Nation VARCHAR(4), Logo BLOB );"));
+        }
+        const auto fields = [](const Club& club) {
+            return QStringList{QString::number(club.id), club.name, club.federation, club.number,
+                               club.contact.displayName(), club.contact.postcode, club.contact.city, club.contact.street,
+                               club.contact.phone, club.contact.email, club.contact.fax, club.nation,
+                               club.logo.isEmpty() ? QStringLiteral("no logo") : QStringLiteral("logo")};
+        };
+        Club club;
+        club.setName(QStringLiteral("RV Stand"));
+        club.nation = QStringLiteral("GER");
+        club.contact.postcode = QStringLiteral("01234");
+        club.logo = QByteArray("logo bytes");
+        const int id = m_db->insertVerein(club);
+        QVERIFY(id > 0);
+        QVERIFY(m_db->getVerein(club, id, change == QLatin1String("without logo") ? PictureColumn::Skipped
+                                                                                  : PictureColumn::Read));
+        int clubReads = 0;
+        bool notifying = false;
+        m_db->setStatementHook([&](const QString& sql) {
+            if (notifying && sql.contains(QLatin1String("FROM vereine"), Qt::CaseInsensitive)
+                && sql.contains(QLatin1String("WHERE"), Qt::CaseInsensitive))
+                ++clubReads;
+        });
+        const auto unhook = qScopeGuard([this] { m_db->setStatementHook(nullptr); });
+        int heardId = 0;
+        QStringList heard;
+        connect(m_db.get(), &AddressDB::signalVereinChanged, this, [&](int notified) {
+            notifying = true;
+            Club read;
+            heardId = notified;
+            heard = m_db->getVerein(read, notified, PictureColumn::Skipped) ? fields(read) : QStringList();
+            notifying = false;
+        });
+        club.setName(QStringLiteral("RV Neu"));
+        if (change == QLatin1String("numbers")) {
+            club.number = QStringLiteral("00123");
+            club.contact.phone = QStringLiteral("1e3");
+        }
+        if (change == QLatin1String("added")) {
+            Club added;
+            added.setName(QStringLiteral("RV Dazu"));
+            added.number = QStringLiteral("007");
+            QCOMPARE(m_db->insertVerein(added), id + 1);
+        } else if (change == QLatin1String("written after")) {
+            TransactionGuard guard(m_db.get());
+            QVERIFY(m_db->updateVerein(club));
+            QVERIFY(m_db->exec(QStringLiteral("UPDATE vereine SET Ort = 'Nachher' WHERE ID = %1;").arg(id)));
+            QVERIFY(guard.commit());
+        } else {
+            QVERIFY(m_db->updateVerein(club));
+        }
+        QCOMPARE(clubReads, reads);
+        QVERIFY(heardId > 0);
+        Club fresh;
+        QVERIFY(m_db->getVerein(fresh, heardId, PictureColumn::Skipped));
+        QCOMPARE(heard, fields(fresh));
     }
 
     void statementHookSeesEveryStatement()
