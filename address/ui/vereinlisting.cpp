@@ -9,7 +9,6 @@
 #include "db/gemodblist.h"
 #include "pictures/pictureloader.h"
 #include "db/userprompt.h"
-#include "db/ui/listingtree.h"
 #include "db/ui/batchedids.h"
 #include "db/ui/heldfill.h"
 #include "db/ui/sortedrowchange.h"
@@ -270,9 +269,11 @@ void VereinListing::showLogo(int id, const PictureReader::Picture& logo)
 QTreeWidgetItem* VereinListing::rowOf(int id) const
 {
     // Rows go in several ways (a removal, a reload, the base's own); a
-    // row is only touched while the tree still holds it.
+    // row is only touched while the tree still holds it. The kept pointer
+    // may be of a row already deleted: it is only compared with the tree's
+    // rows (a walk over the 300 or so clubs), never read, until then.
     QTreeWidgetItem* item = m_rows.value(id);
-    if (!item || topLevelRowOf(tree, item) < 0
+    if (!item || tree->indexOfTopLevelItem(item) < 0
         || item->data(vereinlisting::NameColumn, Qt::UserRole).toInt() != id)
         return nullptr;
     return item;
