@@ -382,8 +382,8 @@ private slots:
     }
 
     // A store of the entry club while the panel is hidden costs the panel
-    // no read (the club is read once for all the window's listings and
-    // boxes, without its logo); shown again, the panel shows it as stored.
+    // no read (the window's listings and boxes take the club as stored,
+    // without reading it back); shown again, the panel shows it as stored.
     void hiddenEntryPanelReadsTheStoredClubWhenShown()
     {
         TeskClubDataAdmin admin(nullptr, db.get());
@@ -405,7 +405,7 @@ private slots:
         const auto unhook = qScopeGuard([this] { db->setStatementHook(nullptr); });
         QVERIFY(db->updateVerein(stored));
         db->setStatementHook(nullptr);
-        QVERIFY2(clubReads.size() == 1, qPrintable(clubReads.join(QLatin1Char('\n'))));
+        QVERIFY2(clubReads.isEmpty(), qPrintable(clubReads.join(QLatin1Char('\n'))));
         admin.entryButton()->click();
         QCOMPARE(admin.entryClub().contact.email, stored.contact.email);
         QCOMPARE(admin.contactView()->emailEdit()->text(), stored.contact.email);
