@@ -4,6 +4,8 @@
 
 #include "testmain.h"
 
+#include "appdbfixture.h"
+
 #include "competition/teskdb.h"
 #include "competition/teskmatchgroup.h"
 #include "competition/teskrankinglist.h"
@@ -32,31 +34,25 @@ class TestMatchGroupOptions : public QObject
     int ownTeam = 0;
     int otherTeam = 0;
 
-    int addClub(const QString& name)
-    {
-        Club club;
-        club.setName(name);
-        return db->insertVerein(club);
-    }
-
     int addPlayer(const QString& first, int club)
     {
-        Athlete athlete;
-        athlete.setFirstName(first);
-        athlete.setLastName(QStringLiteral("Spieler"));
-        athlete.clubId = club;
-        athlete.attributes = Athlete::RoleAthlete;
-        athlete.birthDate = QDate(1990, 1, 1);
-        return db->insertAthlete(athlete);
+        return appdb::addAthlete(*db, first, QStringLiteral("Spieler"), club);
     }
 
     int addTeam(const QString& name, const QList<int>& regulars)
     {
-        TeskTeamData team;
-        team.setName(name);
-        team.discipline = 1;
-        team.regulars = regulars;
+        TeskTeamData team = appdb::makeTeam(name, 1, regulars);
         return db->insertTeam(team);
+    }
+
+    // The ranking of the group: ownTeam alone.
+    TeskRankingList ownRanking() const
+    {
+        TeskRankingList ranking;
+        TeskRanking entry;
+        entry.teamId = ownTeam;
+        ranking.append(entry);
+        return ranking;
     }
 
     // A panel of the group that plays ownTeam, its choosers filled.
@@ -64,18 +60,8 @@ class TestMatchGroupOptions : public QObject
     {
         auto options = std::make_unique<TeskMatchGroupOptions>(
             nullptr, group, TeskMatchGroupEdit::Preparation, [this] { return db.get(); },
-            [this] {
-                TeskRankingList ranking;
-                TeskRanking entry;
-                entry.teamId = ownTeam;
-                ranking.append(entry);
-                return ranking;
-            });
-        TeskRankingList ranking;
-        TeskRanking entry;
-        entry.teamId = ownTeam;
-        ranking.append(entry);
-        options->refreshLocations(ranking);
+            [this] { return ownRanking(); });
+        options->refreshLocations(ownRanking());
         return options;
     }
 
@@ -98,9 +84,9 @@ private slots:
                                  .filePath(QStringLiteral("%1.ldb").arg(QTest::currentTestFunction()));
         QFile::remove(path);
         QVERIFY(db->open(path, false));
-        clubNord = addClub(QStringLiteral("RV Nordstadt"));
-        clubSued = addClub(QStringLiteral("RC Südheim"));
-        clubWest = addClub(QStringLiteral("RSV Weststadt"));
+        clubNord = appdb::addClub(*db, QStringLiteral("RV Nordstadt"));
+        clubSued = appdb::addClub(*db, QStringLiteral("RC Südheim"));
+        clubWest = appdb::addClub(*db, QStringLiteral("RSV Weststadt"));
         players = {addPlayer(QStringLiteral("Anna"), clubNord), addPlayer(QStringLiteral("Bert"), clubNord),
                    addPlayer(QStringLiteral("Carl"), clubSued), addPlayer(QStringLiteral("Dora"), clubWest)};
         ownTeam = addTeam(QStringLiteral("Nord 1"), {players.at(0), players.at(1)});
