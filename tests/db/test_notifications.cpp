@@ -16,6 +16,8 @@
 #include <QScopeGuard>
 #include <QSignalSpy>
 
+#include <functional>
+
 namespace {
 
 QString dbPath(const QString& name)
@@ -103,6 +105,25 @@ private:
             return m_db->removeCompetition(m_competition) ? m_competition : -1;
         }
         return -1;
+    }
+
+    // Three listeners of a record's change and removal, each reading the
+    // record of id as the windows do (reads); the first one marks the
+    // notification begun.
+    template <class Signal>
+    void listenThrice(Signal changed, Signal removed, const int& id, bool& notifying, QList<QStringList>& heard,
+                      std::function<QStringList(int)> reads)
+    {
+        for (int listener = 0; listener < 3; ++listener) {
+            const auto hear = [&id, &notifying, &heard, reads, listener](int notified) {
+                if (listener == 0)
+                    notifying = true;
+                if (notified == id)
+                    heard << reads(id);
+            };
+            connect(m_db.get(), changed, this, hear);
+            connect(m_db.get(), removed, this, hear);
+        }
     }
 
 private slots:
@@ -344,16 +365,8 @@ private slots:
                 ++personReads;
         });
         const auto unhook = qScopeGuard([this] { m_db->setStatementHook(nullptr); });
-        for (int listener = 0; listener < 3; ++listener) {
-            const auto hear = [&, listener](int notified) {
-                if (listener == 0)
-                    notifying = true;
-                if (notified == id)
-                    heard << readsOf(id, clubA, clubB);
-            };
-            connect(m_db.get(), &AddressDB::signalSportlerChanged, this, hear);
-            connect(m_db.get(), &AddressDB::signalSportlerRemoved, this, hear);
-        }
+        listenThrice(&AddressDB::signalSportlerChanged, &AddressDB::signalSportlerRemoved, id, notifying, heard,
+                     [&](int notified) { return readsOf(notified, clubA, clubB); });
         if (store == QLatin1String("stored")) {
             person.setFirstName(QStringLiteral("Erna"));
             QVERIFY(m_db->updateAthlete(person));
@@ -483,16 +496,8 @@ private slots:
                 ++clubReads;
         });
         const auto unhook = qScopeGuard([this] { m_db->setStatementHook(nullptr); });
-        for (int listener = 0; listener < 3; ++listener) {
-            const auto hear = [&, listener](int notified) {
-                if (listener == 0)
-                    notifying = true;
-                if (notified == id)
-                    heard << clubReadsOf(id);
-            };
-            connect(m_db.get(), &AddressDB::signalVereinChanged, this, hear);
-            connect(m_db.get(), &AddressDB::signalVereinRemoved, this, hear);
-        }
+        listenThrice(&AddressDB::signalVereinChanged, &AddressDB::signalVereinRemoved, id, notifying, heard,
+                     [this](int notified) { return clubReadsOf(notified); });
         if (store == QLatin1String("stored")) {
             club.setName(QStringLiteral("RV Neu"));
             QVERIFY(m_db->updateVerein(club));
