@@ -105,6 +105,16 @@ class TestTeamListing : public QObject
         return out;
     }
 
+    // Every statement that reads the team table from now on.
+    void hookTeamReads(QStringList& teamReads)
+    {
+        db->setStatementHook([&teamReads](const QString& sql) {
+            if (sql.startsWith(QLatin1String("SELECT"), Qt::CaseInsensitive)
+                && sql.contains(QLatin1String("FROM TeskTeams"), Qt::CaseInsensitive))
+                teamReads << sql;
+        });
+    }
+
 private slots:
     void init()
     {
@@ -556,11 +566,7 @@ private slots:
         QVERIFY(db->removeTeam(teamNord));
         QVERIFY(!listing.findItem(teamNord));
         QStringList teamReads;
-        db->setStatementHook([&teamReads](const QString& sql) {
-            if (sql.startsWith(QLatin1String("SELECT"), Qt::CaseInsensitive)
-                && sql.contains(QLatin1String("FROM TeskTeams"), Qt::CaseInsensitive))
-                teamReads << sql;
-        });
+        hookTeamReads(teamReads);
         const auto unhook = qScopeGuard([this] { db->setStatementHook(nullptr); });
         // Bert plays in the removed team only.
         Athlete bert;
@@ -638,11 +644,7 @@ private slots:
             QVERIFY(db->removeTeam(teamEmpty));
             // The removed teams' rows go without asking the file for them.
             QStringList teamReads;
-            db->setStatementHook([&teamReads](const QString& sql) {
-                if (sql.startsWith(QLatin1String("SELECT"), Qt::CaseInsensitive)
-                    && sql.contains(QLatin1String("FROM TeskTeams"), Qt::CaseInsensitive))
-                    teamReads << sql;
-            });
+            hookTeamReads(teamReads);
             const auto unhook = qScopeGuard([this] { db->setStatementHook(nullptr); });
             QVERIFY(guard.commit());
             QVERIFY2(teamReads.isEmpty(), qPrintable(teamReads.join(QLatin1Char('\n'))));
