@@ -95,21 +95,72 @@ double processorMs()
     return bench::ProcessorTime::now().all;
 }
 
-// The median processor ms of saves, each of the record as prepare(i) read
-// and renamed it (not timed); negative when one failed.
-double medianSaves(const std::function<bool(int)>& prepare, const std::function<bool()>& store)
+// A save: prepare(i) reads the record and renames it (not timed), store()
+// stores it.
+struct Save
+{
+    std::function<bool(int)> prepare;
+    std::function<bool()> store;
+};
+
+// Saves of one team, of one person (a player of the teams), of one club.
+Save teamSave(TeskDB& db, int id, const QString& prefix)
+{
+    auto team = std::make_shared<TeskTeamData>();
+    return {[&db, team, id, prefix](int i) {
+                return db.getTeam(*team, id) && (team->setName(QStringLiteral("%1 %2").arg(prefix).arg(i)), true);
+            },
+            [&db, team] { return db.updateTeam(*team); }};
+}
+
+Save personSave(TeskDB& db, int id, const QString& prefix)
+{
+    auto person = std::make_shared<Athlete>();
+    return {[&db, person, id, prefix](int i) {
+                return db.getAthlete(*person, id)
+                    && (person->setFirstName(QStringLiteral("%1 %2").arg(prefix).arg(i)), true);
+            },
+            [&db, person] { return db.updateAthlete(*person); }};
+}
+
+Save clubSave(TeskDB& db, int id, const QString& prefix)
+{
+    auto club = std::make_shared<Club>();
+    return {[&db, club, id, prefix](int i) {
+                return db.getVerein(*club, id) && (club->setName(QStringLiteral("%1 %2").arg(prefix).arg(i)), true);
+            },
+            [&db, club] { return db.updateVerein(*club); }};
+}
+
+// The median processor ms of saves; negative when one failed.
+double medianSaves(const Save& save)
 {
     std::vector<double> times;
     for (int i = 0; i < saves; ++i) {
-        if (!prepare(i))
+        if (!save.prepare(i))
             return -1;
         const double start = processorMs();
-        if (!store())
+        if (!save.store())
             return -1;
         settle();
         times.push_back(processorMs() - start);
     }
     return bench::percentile(times, 0.5);
+}
+
+double medianSave(TeskDB& db, int id, const QString& prefix)
+{
+    return medianSaves(teamSave(db, id, prefix));
+}
+
+double medianPersonSave(TeskDB& db, int id, const QString& prefix)
+{
+    return medianSaves(personSave(db, id, prefix));
+}
+
+double medianClubSave(TeskDB& db, int id, const QString& prefix)
+{
+    return medianSaves(clubSave(db, id, prefix));
 }
 
 // Saves with the windows open, each paired with one the windows do not
@@ -121,17 +172,17 @@ struct Paired
     double untold = -1;
 };
 
-Paired pairedSaves(TeskDB& db, const std::function<bool(int)>& prepare, const std::function<bool()>& store)
+Paired pairedSaves(TeskDB& db, const Save& save)
 {
     std::vector<double> told;
     std::vector<double> untold;
     for (int i = 0; i < 2 * saves; ++i) {
         const bool tell = i % 2 == 0;
-        if (!prepare(i))
+        if (!save.prepare(i))
             return {};
         db.blockSignals(!tell);
         const double start = processorMs();
-        const bool stored = store();
+        const bool stored = save.store();
         settle();
         const double spent = processorMs() - start;
         db.blockSignals(false);
@@ -140,51 +191,6 @@ Paired pairedSaves(TeskDB& db, const std::function<bool(int)>& prepare, const st
         (tell ? told : untold).push_back(spent);
     }
     return {bench::percentile(told, 0.5), bench::percentile(untold, 0.5)};
-}
-
-// Saves of one team, of one person (a player of the teams), of one club.
-double medianSave(TeskDB& db, int id, const QString& prefix)
-{
-    TeskTeamData team;
-    return medianSaves(
-        [&](int i) { return db.getTeam(team, id) && (team.setName(QStringLiteral("%1 %2").arg(prefix).arg(i)), true); },
-        [&] { return db.updateTeam(team); });
-}
-
-Paired pairedTeamSaves(TeskDB& db, int id, const QString& prefix)
-{
-    TeskTeamData team;
-    return pairedSaves(
-        db,
-        [&](int i) { return db.getTeam(team, id) && (team.setName(QStringLiteral("%1 %2").arg(prefix).arg(i)), true); },
-        [&] { return db.updateTeam(team); });
-}
-
-Paired pairedClubSaves(TeskDB& db, int id, const QString& prefix)
-{
-    Club club;
-    return pairedSaves(
-        db,
-        [&](int i) { return db.getVerein(club, id) && (club.setName(QStringLiteral("%1 %2").arg(prefix).arg(i)), true); },
-        [&] { return db.updateVerein(club); });
-}
-
-double medianPersonSave(TeskDB& db, int id, const QString& prefix)
-{
-    Athlete person;
-    return medianSaves(
-        [&](int i) {
-            return db.getAthlete(person, id) && (person.setFirstName(QStringLiteral("%1 %2").arg(prefix).arg(i)), true);
-        },
-        [&] { return db.updateAthlete(person); });
-}
-
-double medianClubSave(TeskDB& db, int id, const QString& prefix)
-{
-    Club club;
-    return medianSaves(
-        [&](int i) { return db.getVerein(club, id) && (club.setName(QStringLiteral("%1 %2").arg(prefix).arg(i)), true); },
-        [&] { return db.updateVerein(club); });
 }
 
 // The processor ms of a club merged into another (its persons move).
@@ -481,8 +487,8 @@ bool runSize(int teams, const QString& folder, const Before& previous)
         removeWith = lowestRemoval(db, 1001 + removalRounds * removals);
         importWith = importEntry(db, withEntry);
         unflushedWith = unflushedSaves(db, saved, QStringLiteral("Mit"));
-        pairedTeam = pairedTeamSaves(db, saved, QStringLiteral("Mit"));
-        pairedClub = pairedClubSaves(db, 7, QStringLiteral("Mit"));
+        pairedTeam = pairedSaves(db, teamSave(db, saved, QStringLiteral("Mit")));
+        pairedClub = pairedSaves(db, clubSave(db, 7, QStringLiteral("Mit")));
     }
     settle();
     // The lower of the saves and of the removals with no window before and
