@@ -10,7 +10,6 @@
 #include <QTreeWidget>
 #include <QTreeWidgetItem>
 
-#include <memory>
 
 GemoRecordListing::GemoRecordListing(QWidget* parent, AddressDB* db)
     : GemoDBListing(parent, db)
@@ -101,25 +100,23 @@ void GemoRecordListing::renewRows(const QList<int>& given)
     const bool several = ids.size() > 1;
     if (several)
         readAhead(ids);
-    // Made at the first row put in anew, and kept for the rest: while it
-    // lasts the tree sorts nothing itself.
-    std::unique_ptr<SortedRowChange> change;
-    for (int id : ids) {
-        QTreeWidgetItem* old = findItem(id);
-        // Written in place, the row stays, or the sorted tree moves it by
-        // its changed sort text alone.
-        if (old && renewInPlace(old, id)) {
-            if (change)
-                change->place(old);
-            continue;
+    {
+        // While it lasts the tree sorts nothing itself (a row whose sort
+        // text changed would have it lay out every row).
+        SortedRowChange change(tree);
+        for (int id : ids) {
+            QTreeWidgetItem* old = findItem(id);
+            // Written in place, the row stays where it is in order, or
+            // moves by its changed sort text alone.
+            if (old && renewInPlace(old, id)) {
+                change.place(old);
+                continue;
+            }
+            // A changed record moves to a fresh row at its sorted place: it
+            // may sort elsewhere now, and the other rows stay where they are.
+            change.renew(old, addStoredRow(id));
         }
-        // A changed record moves to a fresh row at its sorted place: it may
-        // sort elsewhere now, and the other rows stay where they are.
-        if (!change)
-            change = std::make_unique<SortedRowChange>(tree);
-        change->renew(old, addStoredRow(id));
     }
-    change.reset();
     if (several)
         readAheadDone();
     // The count of ticked rows follows the rows.

@@ -449,11 +449,13 @@ private slots:
         });
         const auto unhook = qScopeGuard([this] { db->setStatementHook(nullptr); });
         probe->reads = 0;
-        // Rows put in or taken out have the tree lay out all its rows: a
-        // team stored that keeps its place keeps its row.
+        // A team stored keeps its row; one that sorts elsewhere now is
+        // taken out and put in at its place, where the tree's own sort would
+        // announce a new layout and lay out every row.
         QTreeWidgetItem* nordRow = listing.findItem(teamNord);
         QSignalSpy inserted(tree->model(), &QAbstractItemModel::rowsInserted);
         QSignalSpy removed(tree->model(), &QAbstractItemModel::rowsRemoved);
+        QSignalSpy laidOut(tree->model(), &QAbstractItemModel::layoutChanged);
 
         TeskTeamData team;
         QVERIFY(db->getTeam(team, teamNord));
@@ -497,8 +499,10 @@ private slots:
         QStringList sorted = order;
         std::sort(sorted.begin(), sorted.end());
         QCOMPARE(order, sorted);
-        QCOMPARE(inserted.count(), kept || change == QLatin1String("removed") ? 0 : 1);
-        QCOMPARE(removed.count(), kept || change == QLatin1String("added") ? 0 : 1);
+        const bool moved = change == QLatin1String("moved");
+        QCOMPARE(inserted.count(), change == QLatin1String("added") || moved ? 1 : 0);
+        QCOMPARE(removed.count(), change == QLatin1String("removed") || moved ? 1 : 0);
+        QCOMPARE(laidOut.count(), 0);
         QVERIFY(listing.selectionLabelWidget()->text().startsWith(QStringLiteral("1 Teams")));
     }
 
