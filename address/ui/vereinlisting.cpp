@@ -89,7 +89,6 @@ void VereinListing::reload()
     m_logos->cancel();
     m_logosToRead.clear();
     m_logoText.clear();
-    m_rows.clear();
     GemoDBList<Club> clubs;
     db->getVereine(clubs, nullptr, 0, PictureColumn::Skipped);
     {
@@ -228,9 +227,6 @@ void VereinListing::readLogoOf(int id)
 QTreeWidgetItem* VereinListing::makeRow(const Club& club)
 {
     auto* item = new QTreeWidgetItem(QTreeWidgetItem::UserType);
-    // A club removed and stored again under its id has its row renewed
-    // before the old one goes: the logo goes to the new one.
-    m_rows.insert(club.id, item);
     item->setCheckState(vereinlisting::NameColumn, Qt::Unchecked);
     item->setData(vereinlisting::NameColumn, Qt::UserRole, club.id);
     // The column exists before its logo is read, and without one.
@@ -268,15 +264,9 @@ void VereinListing::showLogo(int id, const PictureReader::Picture& logo)
 
 QTreeWidgetItem* VereinListing::rowOf(int id) const
 {
-    // Rows go in several ways (a removal, a reload, the base's own); a
-    // row is only touched while the tree still holds it. The kept pointer
-    // may be of a row already deleted: it is only compared with the tree's
-    // rows (a walk over the 300 or so clubs), never read, until then.
-    QTreeWidgetItem* item = m_rows.value(id);
-    if (!item || tree->indexOfTopLevelItem(item) < 0
-        || item->data(vereinlisting::NameColumn, Qt::UserRole).toInt() != id)
-        return nullptr;
-    return item;
+    // Rows go in several ways (a removal, a reload, the base's own): the
+    // row index follows them all.
+    return findItem(id);
 }
 
 int VereinListing::logosToCome() const
@@ -292,6 +282,9 @@ void VereinListing::updateItem(int id)
 
 void VereinListing::renewRows(const QList<int>& ids)
 {
+    // While it lasts the tree sorts nothing itself (a renamed row would
+    // have it lay out every row).
+    SortedRowChange change(tree);
     for (int id : ids) {
         // The club without its logo, which comes as at the listing's start.
         Club filter;
@@ -300,14 +293,14 @@ void VereinListing::renewRows(const QList<int>& ids)
         const bool exists = id != 0 && db->getVereine(found, &filter, 0, PictureColumn::Skipped) && found.size() == 1;
         QTreeWidgetItem* old = findItem(id);
         if (old && exists) {
-            // Written in place: the row keeps its tick and its place, and
-            // the sorted tree moves it only when its sort text changed.
+            // Written in place: the row keeps its tick, and its place
+            // unless its sort text moved it.
             writeRow(old, found.first());
+            change.place(old);
             takeLogoOf(id, true);
             continue;
         }
         // A new row goes to its sorted place; the others stay.
-        SortedRowChange change(tree);
         QTreeWidgetItem* fresh = nullptr;
         if (exists) {
             fresh = makeRow(found.first());

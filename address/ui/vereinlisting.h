@@ -10,7 +10,6 @@
 #include "db/ui/gemodblisting.h"
 #include "pictures/picturereader.h"
 
-#include <QHash>
 
 class BatchedIds;
 class Club;
@@ -52,12 +51,12 @@ private:
     // The cells that show the club; a cell that keeps its text tells the
     // tree nothing.
     void writeRow(QTreeWidgetItem* item, const Club& club);
-    // The logo of the club's row read (again) from the file, with the
-    // others still to come.
     // The logo of a club's row renewed by its change: as its store left
     // it where the change is a store (nothing where the store kept it and
     // the row has it), else read again from the file.
     void takeLogoOf(int id, bool rowHasIt);
+    // The logo of the club's row read (again) from the file, with the
+    // others still to come.
     void readLogoOf(int id);
     // The logo read for the club's row, if the row is still there.
     void showLogo(int id, const PictureReader::Picture& logo);
@@ -75,8 +74,6 @@ private:
     // What is read so far of the first one's stored logo.
     StoredPictureText m_logoText;
     QTimer* m_logoReading;
-    // The latest row of each club (checked against the tree before use).
-    QHash<int, QTreeWidgetItem*> m_rows;
     BatchedIds* m_batched;
 
 public slots:

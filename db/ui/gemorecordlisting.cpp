@@ -10,7 +10,6 @@
 #include <QTreeWidget>
 #include <QTreeWidgetItem>
 
-
 GemoRecordListing::GemoRecordListing(QWidget* parent, AddressDB* db)
     : GemoDBListing(parent, db)
     , m_batched(new BatchedIds(db, this, [this](const QList<int>& ids) { renewRows(ids); }))

@@ -20,6 +20,7 @@
 #include <QLabel>
 #include <QHeaderView>
 #include <QTimer>
+#include <QSignalSpy>
 #include <QTreeWidget>
 
 #include <functional>
@@ -391,14 +392,16 @@ void TestClubListing::storedClubWrittenInPlace_data()
     QTest::addColumn<int>("sortColumn");
     QTest::addColumn<int>("rowsIn");
     QTest::addColumn<int>("rowsOut");
+    // A row that sorts elsewhere now is taken out and put in at its place
+    // (the tree's own sort would lay out every row).
     QTest::newRow("renamed in its place") << "renamed in place" << 0 << 0 << 0;
-    QTest::newRow("renamed elsewhere") << "renamed elsewhere" << 0 << 0 << 0;
-    QTest::newRow("nation changed, sorted by nation") << "nation" << 1 << 0 << 0;
+    QTest::newRow("renamed elsewhere") << "renamed elsewhere" << 0 << 1 << 1;
+    QTest::newRow("nation changed, sorted by nation") << "nation" << 1 << 1 << 1;
     QTest::newRow("logo changed") << "logo" << 0 << 0 << 0;
     QTest::newRow("added") << "added" << 0 << 1 << 0;
     QTest::newRow("removed") << "removed" << 0 << 0 << 1;
     QTest::newRow("merged into another") << "merged" << 0 << 0 << 1;
-    QTest::newRow("batch") << "batch" << 0 << 1 << 1;
+    QTest::newRow("batch") << "batch" << 0 << 2 << 2;
 }
 
 void TestClubListing::storedClubWrittenInPlace()
@@ -433,6 +436,7 @@ void TestClubListing::storedClubWrittenInPlace()
             [&put](const QModelIndex& parent, int first, int last) { put += parent.isValid() ? 0 : last - first + 1; });
     connect(tree->model(), &QAbstractItemModel::rowsRemoved, this,
             [&taken](const QModelIndex& parent, int first, int last) { taken += parent.isValid() ? 0 : last - first + 1; });
+    QSignalSpy laidOut(tree->model(), &QAbstractItemModel::layoutChanged);
 
     const auto store = [&db](int id, const std::function<void(Club&)>& edit) {
         Club club;
@@ -462,6 +466,7 @@ void TestClubListing::storedClubWrittenInPlace()
     QVERIFY(done);
     QCOMPARE(put, rowsIn);
     QCOMPARE(taken, rowsOut);
+    QCOMPARE(laidOut.count(), 0);
     QCOMPARE(listing.findItem(dorf), dorfRow);
     QCOMPARE(dorfRow->checkState(0), Qt::Checked);
 
