@@ -185,8 +185,9 @@ bool AddressDB::readNotifiedClub(Club& out, bool& found)
         // A club just stored, with nothing written since: as the file holds
         // it, without reading it back.
         const NotifiedClub& notified = m_notifiedClub;
-        if (notified.stored && notified.storedChanges == ownChanges() && notified.storedConnection == connection()
-            && clubTableKeepsTexts() && notified.stored->asStored(club)) {
+        if (notified.logo == StoredLogo::Written && notified.storedChanges == ownChanges()
+            && notified.storedConnection == connection() && clubTableKeepsTexts()
+            && Club::fromWrittenRow(notified.written, club)) {
             isThere = true;
             return true;
         }
@@ -217,14 +218,16 @@ void AddressDB::announceClub(int id, bool removed)
 
 void AddressDB::announceStoredClub(const Club& club)
 {
-    const bool kept = club.storeKeepsLogo();
-    std::shared_ptr<const Club> stored = kept ? nullptr : std::make_shared<const Club>(club);
-    notify([this, id = club.id, kept, stored, text = kept ? QString() : club.storedLogoText(), changes = ownChanges(),
-            storedBy = connection()] {
+    // In a transaction the listeners take the batch at its end, when later
+    // writes have made the stored form stale: nothing is kept.
+    const StoredLogo logo = inTransaction() ? StoredLogo::Unknown
+        : club.storeKeepsLogo()             ? StoredLogo::Kept
+                                            : StoredLogo::Written;
+    const QVariantList written = logo == StoredLogo::Written ? club.writtenRow() : QVariantList();
+    notify([this, id = club.id, logo, written, changes = ownChanges(), storedBy = connection()] {
         const NotificationScope<NotifiedClub> scope(m_notifiedClub, id);
-        m_notifiedClub.stored = stored;
-        m_notifiedClub.logo = kept ? StoredLogo::Kept : StoredLogo::Written;
-        m_notifiedClub.logoText = text;
+        m_notifiedClub.logo = logo;
+        m_notifiedClub.written = written;
         m_notifiedClub.storedChanges = changes;
         m_notifiedClub.storedConnection = storedBy;
         emit signalVereinChanged(id);
@@ -235,32 +238,13 @@ bool AddressDB::clubTableKeepsTexts()
 {
     if (m_clubTextsConnection == connection() && connection() != 0)
         return m_clubTablekeepsTexts;
-    // By the engine's rules for a column's declared type: a name with INT
-    // makes a column of whole numbers; else one with CHAR, CLOB or TEXT a
-    // column of texts, one with BLOB or none a column of any value; any
-    // other a column of numbers.
-    GemoDBResult columns;
-    bool keeps = query("PRAGMA table_info(vereine);", &columns)
-        && !columns.rows.isEmpty();
-    for (const QStringList& column : qAsConst(columns.rows)) {
-        if (column.size() < 3) {
-            keeps = false;
-            break;
-        }
-        if (column.at(1).compare(QLatin1String("ID"), Qt::CaseInsensitive) == 0)
-            continue;
-        const QString type = column.at(2).toUpper();
-        const bool texts = !type.contains(QLatin1String("INT"))
-            && (type.contains(QLatin1String("CHAR")) || type.contains(QLatin1String("CLOB"))
-                || type.contains(QLatin1String("TEXT")) || type.contains(QLatin1String("BLOB")) || type.isEmpty());
-        if (!texts) {
-            keeps = false;
-            break;
-        }
-    }
+    const Club::WrittenRows rows = Club::writtenRowsReadBack(this);
+    // A table that could not be asked now is asked again next time.
+    if (rows == Club::WrittenRows::Unknown)
+        return false;
     m_clubTextsConnection = connection();
-    m_clubTablekeepsTexts = keeps;
-    return keeps;
+    m_clubTablekeepsTexts = rows == Club::WrittenRows::AsGiven;
+    return m_clubTablekeepsTexts;
 }
 
 AddressDB::StoredLogo AddressDB::notifiedClubLogo(int id, RecordPicture& logo)
@@ -271,7 +255,7 @@ AddressDB::StoredLogo AddressDB::notifiedClubLogo(int id, RecordPicture& logo)
         || notified.storedConnection != connection())
         return StoredLogo::Unknown;
     if (notified.logo == StoredLogo::Written)
-        logo = notified.logoText.isEmpty() ? RecordPicture() : RecordPicture::fromStoredText(notified.logoText);
+        logo = Club::writtenLogo(notified.written);
     return notified.logo;
 }
 

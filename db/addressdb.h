@@ -14,7 +14,6 @@
 #include <QString>
 #include <QStringList>
 
-#include <memory>
 
 class Athlete;
 struct ClubReferences;
@@ -49,8 +48,8 @@ public:
     bool getVerein(Club& out, int id, PictureColumn logo = PictureColumn::Read);
     // What a store did to the logo of the club whose change signal goes
     // out: left it as it was, or wrote logo (empty: none). Unknown for
-    // another club, a change that was no store of the club (a merge, an
-    // import), or a file written to since the store.
+    // another club, a removal, a store inside a transaction (its listeners
+    // take the batch at its end), or a file written to since the store.
     enum class StoredLogo { Unknown, Kept, Written };
     StoredLogo notifiedClubLogo(int id, RecordPicture& logo);
     // How many clubs there are (no club is read for it).
@@ -161,10 +160,10 @@ private:
     // for a club just stored, its logo as the store left it.
     struct NotifiedClub : NotifiedRecord<Club>
     {
-        // The club as it was stored where the store wrote all of it.
-        std::shared_ptr<const Club> stored;
+        // What the store did to the logo; where it wrote the whole row,
+        // the values it wrote.
         StoredLogo logo = StoredLogo::Unknown;
-        QString logoText;
+        QVariantList written;
         qint64 storedChanges = -1;
         quint64 storedConnection = 0;
     };
@@ -175,8 +174,8 @@ private:
     // A club stored by insertVerein or updateVerein: its logo goes with
     // the notification.
     void announceStoredClub(const Club& club);
-    // Whether the file's club table keeps every text as it is given (no
-    // column of numbers besides the id), asked once per opened file.
+    // Whether the file's club table gives a written row back as given
+    // (Club::writtenRowsReadBack), asked once per opened file.
     bool clubTableKeepsTexts();
     quint64 m_clubTextsConnection = 0;
     bool m_clubTablekeepsTexts = false;

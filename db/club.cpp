@@ -51,14 +51,15 @@ const QString* cellText(const Club& club, int cell)
     }
 }
 
+// The table's columns, by cell.
+const char* const columns[CellCount] = {"ID",  "Name", "Verband", "Nummer", "Fachwart", "PLZ",  "Ort",
+                                        "Str", "Tel",  "Email",   "Fax",    "Nation",   "Logo"};
+
 // A select term whose value has bit i set when cell i of the row is NULL;
 // empty when no cell is in its expected place. Only cells in their
 // expected place are asked for.
 QString nullCellsTerm(const GemoDBResult& layout)
 {
-    static const char* const columns[CellCount] = {"ID",  "Name", "Verband", "Nummer", "Fachwart",
-                                                   "PLZ", "Ort",  "Str",     "Tel",    "Email",
-                                                   "Fax", "Nation", "Logo"};
     QStringList terms;
     const int cells = qMin(layout.columnNames.size(), int(CellCount));
     for (int cell = NameCell; cell < cells; ++cell) {
@@ -190,17 +191,45 @@ bool Club::storeKeepsLogo() const
     return (m_logoWithheld || !m_logoRead) && logo.isEmpty();
 }
 
-QString Club::storedLogoText() const
+RecordPicture Club::writtenLogo(const QVariantList& written)
 {
-    return rowValues().at(club::LogoCell).toString();
+    const QString text = written.value(club::LogoCell).toString();
+    return text.isEmpty() ? RecordPicture() : RecordPicture::fromStoredText(text);
 }
 
-bool Club::asStored(Club& out) const
+Club::WrittenRows Club::writtenRowsReadBack(GemoDB* db)
 {
-    if (id < 1 || storeKeepsLogo())
+    GemoDBResult layout;
+    if (!db->query(QStringLiteral("PRAGMA table_info(%1);").arg(QLatin1String(club::kTable)), &layout))
+        return WrittenRows::Unknown;
+    // Rows are read by place and written by name: every column in its
+    // place. A column keeps a text as given by the engine's rules for its
+    // declared type: one with INT takes whole numbers; else one with CHAR,
+    // CLOB or TEXT keeps texts, one with BLOB or none any value; any other
+    // takes numbers.
+    if (layout.rows.size() != club::CellCount)
+        return WrittenRows::NotAsGiven;
+    for (int cell = club::IdCell; cell < club::CellCount; ++cell) {
+        const QStringList& column = layout.rows.at(cell);
+        if (column.size() < 3 || column.at(1).compare(QLatin1String(club::columns[cell]), Qt::CaseInsensitive) != 0)
+            return WrittenRows::NotAsGiven;
+        if (cell == club::IdCell)
+            continue;
+        const QString type = column.at(2).toUpper();
+        const bool keepsTexts = !type.contains(QLatin1String("INT"))
+            && (type.contains(QLatin1String("CHAR")) || type.contains(QLatin1String("CLOB"))
+                || type.contains(QLatin1String("TEXT")) || type.contains(QLatin1String("BLOB")) || type.isEmpty());
+        if (!keepsTexts)
+            return WrittenRows::NotAsGiven;
+    }
+    return WrittenRows::AsGiven;
+}
+
+bool Club::fromWrittenRow(const QVariantList& written, Club& out)
+{
+    if (written.size() != club::CellCount || written.at(club::IdCell).toInt() < 1)
         return false;
-    QVariantList values = rowValues();
-    values[club::IdCell] = id;
+    QVariantList values = written;
     quint32 nullCells = 0;
     for (int cell = club::NameCell; cell < values.size(); ++cell) {
         if (!values.at(cell).isValid())
@@ -378,7 +407,13 @@ int Club::insert(GemoDB* db)
 {
     id = 0;
     insertSql();
-    club::clubTable().replace(db, rowValues(), &id);
+    QVariantList values = rowValues();
+    m_written.clear();
+    club::clubTable().replace(db, values, &id);
+    if (id > 0) {
+        values[club::IdCell] = id;
+        m_written = values;
+    }
     return id;
 }
 
@@ -389,9 +424,14 @@ bool Club::update(GemoDB* db)
         return false;
     }
     insertSql();
-    if (storeKeepsLogo())
-        return club::clubTable().updateKeeping(db, rowValues(), QStringLiteral("Logo"));
-    return club::clubTable().replace(db, rowValues());
+    const QVariantList values = rowValues();
+    m_written.clear();
+    const bool written = storeKeepsLogo()
+        ? club::clubTable().updateKeeping(db, values, QStringLiteral("Logo"))
+        : club::clubTable().replace(db, values);
+    if (written)
+        m_written = values;
+    return written;
 }
 
 const QSize& Club::logoSize()

@@ -48,14 +48,21 @@ public:
     // A store leaves the file's logo as it is: the stored one was not read
     // (or withheld) and no new one was given.
     bool storeKeepsLogo() const;
-    // The logo text a store that does not keep the logo writes (empty for
-    // none).
-    QString storedLogoText() const;
-    // The club as a read without its logo gives it back once this club is
-    // stored, in a file that keeps every text as given; false where that is
-    // not known here (a store that kept the file's logo, a value whose text
-    // is not known).
-    bool asStored(Club& out) const;
+    // The values the last successful insert or update bound, the id
+    // included (empty before); where the store kept the file's logo, its
+    // logo cell is not what the file holds.
+    const QVariantList& writtenRow() const { return m_written; }
+    // The logo of a written row (none for an empty cell).
+    static RecordPicture writtenLogo(const QVariantList& written);
+    // The club as a read without its logo gives it back from a row written
+    // with these values, in a file that keeps every text as given; false
+    // where that is not known here (a value whose text is not known).
+    static bool fromWrittenRow(const QVariantList& written, Club& out);
+    // Whether the file's club table gives a written row back as given: its
+    // columns in the places a read takes them from, each keeping texts as
+    // they are; Unknown where the table cannot be asked now.
+    enum class WrittenRows { Unknown, AsGiven, NotAsGiven };
+    static WrittenRows writtenRowsReadBack(GemoDB* db);
     // The stored logo of a club read without it, read afterwards (in
     // parts): from now on the club is as if read with it.
     void takeStoredLogo(const RecordPicture& stored);
@@ -105,6 +112,7 @@ private:
     RecordPicture m_readLogo;
     bool m_logoWithheld = false;
     bool m_logoRead = true;
+    QVariantList m_written;
 };
 
 const char* duplicateWord(const Club& club);

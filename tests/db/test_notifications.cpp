@@ -549,6 +549,7 @@ private slots:
         QTest::newRow("written to after the store") << "written after" << 1;
         QTest::newRow("read without its logo") << "without logo" << 1;
         QTest::newRow("a club table with a column of numbers") << "number column" << 1;
+        QTest::newRow("a club table with its columns in another order") << "column order" << 1;
     }
 
     void storedClubTakenAsTheFileHoldsIt()
@@ -560,6 +561,12 @@ private slots:
             QVERIFY(m_db->exec("CREATE TABLE vereine ( ID INTEGER PRIMARY KEY, Name VARCHAR(32), Verband VARCHAR(32), "
                                "Nummer VARCHAR(16), Fachwart VARCHAR(32), PLZ INTEGER, Ort VARCHAR(32), Str VARCHAR(32), "
                                "Tel VARCHAR(32), Email VARCHAR(64), Fax VARCHAR(32), Nation VARCHAR(4), Logo BLOB );"));
+        } else if (change == QLatin1String("column order")) {
+            QVERIFY(m_db->exec("DROP TABLE vereine;"));
+            QVERIFY(m_db->exec("CREATE TABLE vereine ( ID INTEGER PRIMARY KEY, Name VARCHAR(32), Nummer VARCHAR(16), "
+                               "Verband VARCHAR(32), Fachwart VARCHAR(32), PLZ VARCHAR(10), Ort VARCHAR(32), "
+                               "Str VARCHAR(32), Tel VARCHAR(32), Email VARCHAR(64), Fax VARCHAR(32), Nation VARCHAR(4), "
+                               "Logo BLOB );"));
         }
         const auto fields = [](const Club& club) {
             return QStringList{QString::number(club.id), club.name, club.federation, club.number,
@@ -594,7 +601,8 @@ private slots:
             notifying = false;
         });
         club.setName(QStringLiteral("RV Neu"));
-        if (change == QLatin1String("numbers")) {
+        if (change == QLatin1String("numbers") || change == QLatin1String("column order")) {
+            club.federation = QStringLiteral("BDR");
             club.number = QStringLiteral("00123");
             club.contact.phone = QStringLiteral("1e3");
         }
