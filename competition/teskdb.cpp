@@ -601,8 +601,7 @@ void TeskDB::announceTeam(const TeskTeamData& team)
     notify([this, stored, changes, storedBy] {
         const NotificationScope<NotifiedTeam> scope(m_notifiedTeam, stored->id);
         m_notifiedTeam.stored = stored;
-        m_notifiedTeam.storedChanges = changes;
-        m_notifiedTeam.storedConnection = storedBy;
+        m_notifiedTeam.stampStore(changes, storedBy);
         emit signalTeamChanged(stored->id);
     });
 }
@@ -616,8 +615,7 @@ bool TeskDB::getTeam(TeskTeamData& out, int id)
         // Nothing written after the store (a later store in the same
         // transaction, a statement of its own): the team as stored is what
         // the file holds.
-        found = notified.stored && notified.storedChanges == ownChanges()
-                && notified.storedConnection == connection() && notified.stored->asStored(team);
+        found = notified.stored && notified.storeStillHolds(*this) && notified.stored->asStored(team);
         if (!found)
             found = readTeam(this, team, teamId);
         return true;

@@ -182,8 +182,6 @@ private:
     struct NotifiedTeam : NotifiedRecord<TeskTeamData>
     {
         std::shared_ptr<const TeskTeamData> stored;
-        qint64 storedChanges = -1;
-        quint64 storedConnection = 0;
     };
     NotifiedTeam m_notifiedTeam;
 

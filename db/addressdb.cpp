@@ -185,8 +185,7 @@ bool AddressDB::readNotifiedClub(Club& out, bool& found)
         // A club just stored, with nothing written since: as the file holds
         // it, without reading it back.
         const NotifiedClub& notified = m_notifiedClub;
-        if (notified.logo == StoredLogo::Written && notified.storedChanges == ownChanges()
-            && notified.storedConnection == connection() && clubTableKeepsTexts()
+        if (notified.logo == StoredLogo::Written && notified.storeStillHolds(*this) && clubTableKeepsTexts()
             && Club::fromWrittenRow(notified.written, club)) {
             isThere = true;
             return true;
@@ -207,13 +206,10 @@ bool AddressDB::readNotifiedClub(Club& out, bool& found)
     return true;
 }
 
-void AddressDB::announceClub(int id, bool removed)
+void AddressDB::announceClubRemoved(int id)
 {
     const NotificationScope<NotifiedClub> scope(m_notifiedClub, id);
-    if (removed)
-        emit signalVereinRemoved(id);
-    else
-        emit signalVereinChanged(id);
+    emit signalVereinRemoved(id);
 }
 
 void AddressDB::announceStoredClub(const Club& club)
@@ -228,8 +224,7 @@ void AddressDB::announceStoredClub(const Club& club)
         const NotificationScope<NotifiedClub> scope(m_notifiedClub, id);
         m_notifiedClub.logo = logo;
         m_notifiedClub.written = written;
-        m_notifiedClub.storedChanges = changes;
-        m_notifiedClub.storedConnection = storedBy;
+        m_notifiedClub.stampStore(changes, storedBy);
         emit signalVereinChanged(id);
     });
 }
@@ -251,8 +246,7 @@ AddressDB::StoredLogo AddressDB::notifiedClubLogo(int id, RecordPicture& logo)
 {
     const NotifiedClub& notified = m_notifiedClub;
     // Nothing written after the store: the logo is as the store left it.
-    if (id < 1 || id != notified.id || notified.logo == StoredLogo::Unknown || notified.storedChanges != ownChanges()
-        || notified.storedConnection != connection())
+    if (id < 1 || id != notified.id || notified.logo == StoredLogo::Unknown || !notified.storeStillHolds(*this))
         return StoredLogo::Unknown;
     if (notified.logo == StoredLogo::Written)
         logo = Club::writtenLogo(notified.written);
@@ -304,7 +298,7 @@ bool AddressDB::removeVerein(int id)
         return false;
     if (!deleteVerein(this, id) || !transaction.commit())
         return false;
-    notify([this, id] { announceClub(id, true); });
+    notify([this, id] { announceClubRemoved(id); });
     return true;
 }
 

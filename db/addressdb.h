@@ -164,13 +164,12 @@ private:
         // the values it wrote.
         StoredLogo logo = StoredLogo::Unknown;
         QVariantList written;
-        qint64 storedChanges = -1;
-        quint64 storedConnection = 0;
     };
     // The notified club; false when it cannot be read, found false when it
     // is not there.
     bool readNotifiedClub(Club& out, bool& found);
-    void announceClub(int id, bool removed);
+    // A club removed: its listeners look for it once for all of them.
+    void announceClubRemoved(int id);
     // A club stored by insertVerein or updateVerein: its logo goes with
     // the notification.
     void announceStoredClub(const Club& club);

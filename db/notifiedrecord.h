@@ -15,6 +15,21 @@ struct NotifiedRecord
     qint64 changes = -1;
     quint64 connection = 0;
     Value value;
+    // Where the change is a store: the moment of the store, after which
+    // what the store wrote is what the file holds, as long as this
+    // connection writes nothing more.
+    qint64 storedChanges = -1;
+    quint64 storedConnection = 0;
+
+    void stampStore(qint64 changes, quint64 connectionOfStore)
+    {
+        storedChanges = changes;
+        storedConnection = connectionOfStore;
+    }
+    bool storeStillHolds(GemoDB& db) const
+    {
+        return storedChanges >= 0 && storedChanges == db.ownChanges() && storedConnection == db.connection();
+    }
 
     // The record as last read, or read now by readRecord(id, value, found);
     // false when it cannot be read.
