@@ -185,6 +185,12 @@ void ListingTree::rowsAboutToBeRemoved(const QModelIndex& parent, int start, int
     }
     const int count = last + 1 + static_cast<int>(d->viewItems.at(last).total) - first;
     const Band band = bandOf(first, count);
+    // The view keeps its open rows by index until a layout of all rows
+    // sweeps out the gone ones: the open rows that go leave it here.
+    for (int at = first; at < first + count; ++at) {
+        if (d->viewItems.at(at).expanded)
+            d->expandedIndexes.remove(d->viewItems.at(at).index);
+    }
     // The rows leave the table before their items are deleted, so that
     // nothing in between reads an item that is gone; the rows after them
     // carry the numbers they have once the model has let them go.

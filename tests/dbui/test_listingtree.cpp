@@ -452,6 +452,25 @@ private slots:
         tree->setItemDelegate(nullptr);
     }
 
+    // Open rows taken out leave nothing the view keeps of them, as a
+    // layout of all rows would sweep it: the first, one between, the last.
+    void openRowsTakenOutLeaveNoKeptIndex()
+    {
+        auto tree = shownTree(20, 2);
+        for (int i = 0; i < tree->topLevelItemCount(); ++i)
+            tree->topLevelItem(i)->setExpanded(true);
+        tree->doItemsLayout();
+        delete tree->topLevelItem(0);
+        delete tree->topLevelItem(7);
+        delete tree->topLevelItem(tree->topLevelItemCount() - 1);
+        QVERIFY(!layoutPending(*tree));
+        const QSet<QPersistentModelIndex>& open = tableOf(*tree)->expandedIndexes;
+        QCOMPARE(open.size(), tree->topLevelItemCount());
+        for (const QPersistentModelIndex& index : open)
+            QVERIFY(index.isValid());
+        checkAgainstFullLayout(*tree, QStringLiteral("open rows taken out"));
+    }
+
     // Where the view lays out anyway (hidden rows), the tree leaves the
     // change to it and the table is still right.
     void hiddenRowsGoTheViewsWay()
