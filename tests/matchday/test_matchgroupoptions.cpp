@@ -5,6 +5,7 @@
 #include "testmain.h"
 
 #include "appdbfixture.h"
+#include "matchdaydb.h"
 
 #include "competition/teskdb.h"
 #include "competition/teskmatchgroup.h"
@@ -17,8 +18,6 @@
 #include "matchday/ui/teskmatchgroupoptions.h"
 #include "widgets/gemodbselector.h"
 
-#include <QDir>
-#include <QFile>
 #include <QScopeGuard>
 #include <memory>
 
@@ -79,11 +78,8 @@ class TestMatchGroupOptions : public QObject
 private slots:
     void init()
     {
-        db = std::make_unique<TeskDB>();
-        const QString path = QDir(testsupport::homePath())
-                                 .filePath(QStringLiteral("%1.ldb").arg(QTest::currentTestFunction()));
-        QFile::remove(path);
-        QVERIFY(db->open(path, false));
+        db = matchday::openFreshDb();
+        QVERIFY(db);
         clubNord = appdb::addClub(*db, QStringLiteral("RV Nordstadt"));
         clubSued = appdb::addClub(*db, QStringLiteral("RC Südheim"));
         clubWest = appdb::addClub(*db, QStringLiteral("RSV Weststadt"));
