@@ -367,6 +367,44 @@ void AddressDB::announcePerson(int id, bool removed)
         emit signalSportlerChanged(id);
 }
 
+void AddressDB::announceStoredPerson(const Athlete& person)
+{
+    // The mark follows his row until the notification is done, also to the
+    // end of a batch: a store of many in one transaction reads none back.
+    std::shared_ptr<const WrittenRows::Mark> mark = markWrittenRow(sportlerTableName, person.id);
+    const QVariantList written = mark ? person.rowValues() : QVariantList();
+    notify([this, id = person.id, written, mark] {
+        const NotificationScope<NotifiedPerson> scope(m_notifiedPerson, id);
+        m_notifiedPerson.written = written;
+        m_notifiedPerson.writtenRow = mark;
+        emit signalSportlerChanged(id);
+    });
+}
+
+bool AddressDB::storedPersonRow(const NotifiedPerson& notified, QStringList& row)
+{
+    if (!notified.writtenRow || notified.written.isEmpty() || !markHolds(*notified.writtenRow))
+        return false;
+    const QList<TableDescription::Affinity>& kinds = personColumnKinds();
+    return !kinds.isEmpty() && TableDescription::readBack(notified.written, kinds, row);
+}
+
+const QList<TableDescription::Affinity>& AddressDB::personColumnKinds()
+{
+    if (m_personKindsConnection == connection() && connection() != 0)
+        return m_personKinds;
+    QList<TableDescription::Affinity> kinds;
+    const TableDescription::Layout layout = sportlerTable().fileLayout(this, kinds);
+    // A table that could not be asked now is asked again next time.
+    if (layout == TableDescription::Layout::Unknown) {
+        m_personKinds.clear();
+        return m_personKinds;
+    }
+    m_personKindsConnection = connection();
+    m_personKinds = kinds;
+    return m_personKinds;
+}
+
 bool AddressDB::readPersons(GemoDBList<Athlete>& out, const Athlete* filter, int roles, int order)
 {
     NotifiedPerson& notified = m_notifiedPerson;
@@ -376,6 +414,12 @@ bool AddressDB::readPersons(GemoDBList<Athlete>& out, const Athlete* filter, int
         return ::getAthletes(this, out, filter, roles, order);
     out.clear();
     if (!notified.readFrom(*this, [this](int id, QStringList& row, bool& found) {
+            // A person just stored, with nothing written to his row since:
+            // as the file holds him, without reading him back.
+            if (storedPersonRow(m_notifiedPerson, row)) {
+                found = true;
+                return true;
+            }
             return readPersonRow(this, id, row, found);
         }))
         return false;
@@ -453,7 +497,7 @@ int AddressDB::insertAthlete(Athlete& athlete)
     const int id = athlete.insert(this);
     if (id == -1)
         return -1;
-    notify([this, id] { announcePerson(id, false); });
+    announceStoredPerson(athlete);
     return id;
 }
 
@@ -463,7 +507,7 @@ bool AddressDB::updateAthlete(Athlete& athlete)
         m_errorText = updateFailure("updateAthlete(): ", athlete.id, athlete.lastError);
         return false;
     }
-    notify([this, id = athlete.id] { announcePerson(id, false); });
+    announceStoredPerson(athlete);
     return true;
 }
 

@@ -8,6 +8,7 @@
 #include "db/gemodblist.h"
 #include "db/nameicon.h"
 #include "db/notifiedrecord.h"
+#include "db/tabledescription.h"
 
 #include <QList>
 #include <QPair>
@@ -149,10 +150,27 @@ protected:
 private:
     // The person's row, for reads of persons by his id alone (with a club
     // or roles).
-    using NotifiedPerson = NotifiedRecord<QStringList>;
+    // For a person just stored: the values written, and the mark of the
+    // row they went into, which tells whether the file still holds them.
+    struct NotifiedPerson : NotifiedRecord<QStringList>
+    {
+        QVariantList written;
+        std::shared_ptr<const WrittenRows::Mark> writtenRow;
+    };
     // Reads as ::getAthletes does.
     bool readPersons(GemoDBList<Athlete>& out, const Athlete* filter, int roles, int order);
     void announcePerson(int id, bool removed);
+    // A person stored by insertAthlete or updateAthlete: the values written
+    // go with the notification.
+    void announceStoredPerson(const Athlete& person);
+    // The person's row as the file holds it after the store, without
+    // reading it; false where that is not known.
+    bool storedPersonRow(const NotifiedPerson& notified, QStringList& row);
+    // The kinds of the file's person columns (asked once per connection);
+    // empty where its columns are not the program's.
+    const QList<TableDescription::Affinity>& personColumnKinds();
+    quint64 m_personKindsConnection = 0;
+    QList<TableDescription::Affinity> m_personKinds;
 
     NotifiedPerson m_notifiedPerson;
 

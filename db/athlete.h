@@ -57,6 +57,8 @@ public:
     int insert(GemoDB* db);
     // Replaces (or creates) the row with this record's id.
     bool update(GemoDB* db);
+    // The values insert and update bind, one per column in stored order.
+    QVariantList rowValues() const;
 
     int clubId = 0;
     int lastError = 0;  // GemoDB error code of the last refused update
@@ -64,7 +66,4 @@ public:
     UciId uciId;
     int attributes = 0;
     QString sql;        // the last statement built by insertSql()
-
-private:
-    QVariantList rowValues() const;
 };

@@ -353,9 +353,10 @@ int noteCommit(void* written)
     return 0;
 }
 
-void noteRollback(void* written)
+// The update hook: a row changed (GemoDB::markWrittenRow).
+void noteRowChange(void* rows, int, const char* database, const char* table, sqlite3_int64 rowid)
 {
-    *static_cast<bool*>(written) = true;
+    static_cast<WrittenRows*>(rows)->rowChanged(database, table, rowid);
 }
 
 // A watched statement's steps so far, and whether it is to stop.
@@ -546,7 +547,9 @@ void GemoDB::adopt(sqlite3* handle, std::unique_ptr<FileVetting> vetting, bool r
     }
     // The program's own writes from now on (noteOwnWrite).
     sqlite3_commit_hook(handle, &gemodb::noteCommit, &m_ownWrite);
-    sqlite3_rollback_hook(handle, &gemodb::noteRollback, &m_ownWrite);
+    sqlite3_rollback_hook(handle, &GemoDB::engineRolledBack, this);
+    m_writtenRows->reset();
+    sqlite3_update_hook(handle, &gemodb::noteRowChange, m_writtenRows.get());
     static std::atomic<quint64> connections{0};
     QMutexLocker lock(&m_mutex);
     m_handle = handle;
@@ -692,6 +695,81 @@ qint64 GemoDB::ownChanges()
     return m_handle ? qint64(sqlite3_total_changes64(m_handle)) : -1;
 }
 
+void GemoDB::engineRolledBack(void* db)
+{
+    auto* self = static_cast<GemoDB*>(db);
+    self->m_ownWrite = true;
+    self->m_writtenRows->undone();
+}
+
+void GemoDB::noteUndo(const char* sql)
+{
+    static const char word[] = "ROLLBACK";
+    const std::size_t length = sizeof(word) - 1;
+    for (const char* at = sql; at && *at; ++at) {
+        if (qstrnicmp(at, word, length) == 0) {
+            m_writtenRows->undone();
+            return;
+        }
+    }
+}
+
+void GemoDB::noteUndo(const QString& sql)
+{
+    if (sql.contains(QLatin1String("ROLLBACK"), Qt::CaseInsensitive))
+        m_writtenRows->undone();
+}
+
+bool GemoDB::rowsMarkable(const char* table)
+{
+    if (m_markableConnection != m_connection) {
+        m_markableTables.clear();
+        m_markableConnection = m_connection;
+    }
+    const QString name = QString::fromUtf8(table).toLower();
+    const auto known = m_markableTables.constFind(name);
+    if (known != m_markableTables.constEnd())
+        return *known;
+    // A trigger may change the row written, or others, in the store's own
+    // statement; a key of its own lets a replace take another row away
+    // untold.
+    GemoDBResult triggers;
+    GemoDBResult indexes;
+    const QVariantList names{name, name};
+    const BoundValues named(names);
+    if (!runQuery(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'trigger' AND tbl_name = ? COLLATE NOCASE "
+                                 "UNION ALL SELECT name FROM sqlite_temp_master WHERE type = 'trigger' AND "
+                                 "tbl_name = ? COLLATE NOCASE;"),
+                  &named, &triggers)
+        || !runQuery(QStringLiteral("PRAGMA main.index_list(\"%1\");").arg(QString(name).replace(QLatin1Char('"'), QLatin1String("\"\""))),
+                     nullptr, &indexes))
+        return false;
+    bool markable = triggers.rows.isEmpty();
+    const int uniqueCell = indexes.columnNames.indexOf(QStringLiteral("unique"));
+    for (const QStringList& index : qAsConst(indexes.rows)) {
+        if (uniqueCell < 0 || index.value(uniqueCell) != QLatin1String("0"))
+            markable = false;
+    }
+    m_markableTables.insert(name, markable);
+    return markable;
+}
+
+std::shared_ptr<const WrittenRows::Mark> GemoDB::markWrittenRow(const char* table, qint64 rowid)
+{
+    if (!m_handle || !table || rowid < 1 || !rowsMarkable(table))
+        return nullptr;
+    QMutexLocker lock(&m_mutex);
+    if (!m_handle)
+        return nullptr;
+    return m_writtenRows->markLastChange(table, rowid, qint64(sqlite3_total_changes64(m_handle)));
+}
+
+bool GemoDB::markHolds(const WrittenRows::Mark& mark)
+{
+    QMutexLocker lock(&m_mutex);
+    return m_handle && mark.holds(qint64(sqlite3_total_changes64(m_handle)));
+}
+
 bool GemoDB::inTransaction()
 {
     QMutexLocker lock(&m_mutex);
@@ -786,6 +864,7 @@ void GemoDB::close()
             m_handle = nullptr;
             m_connection = 0;
         }
+        m_writtenRows->reset();
     }
     if (vetting && recordable && closed)
         vetting->closed();
@@ -847,6 +926,7 @@ bool GemoDB::exec(const char* sql, int* lastInsertId)
         return false;
     char* message = nullptr;
     announceStatement(sql);
+    noteUndo(sql);
     const int rc = sqlite3_exec(m_handle, sql, nullptr, nullptr, &message);
     noteOwnWrite();
     if (rc != SQLITE_OK) {
@@ -1064,6 +1144,7 @@ bool GemoDB::execBound(const QString& sql, const BoundValues& values, int* lastI
     if (!mayWrite())
         return false;
     announceStatement(sql);
+    noteUndo(sql);
     sqlite3_stmt* stmt = preparedStatement(sql);
     if (!stmt) {
         logFailure(sql);
@@ -1128,6 +1209,7 @@ bool GemoDB::runQuery(const QString& sql, const BoundValues* values, GemoDBResul
     if (!mayRead())
         return false;
     announceStatement(sql);
+    noteUndo(sql);
     // A failed query leaves its reason in lastError only (callers probe
     // with queries that may fail); a wrong number of values is logged.
     // Only statements with values are kept: a text without them is

@@ -19,6 +19,8 @@
 #include <memory>
 #include <vector>
 
+#include "db/writtenrows.h"
+
 struct sqlite3;
 struct sqlite3_blob;
 struct sqlite3_stmt;
@@ -71,6 +73,14 @@ public:
     // How many rows this connection's own statements changed since it was
     // opened (-1 when not open).
     qint64 ownChanges();
+    // The row of table with that rowid, when this connection's last change
+    // was the write of it: the file holds it as written while the mark
+    // holds (markHolds) - no statement of this connection changed it since,
+    // undid it or changed rows the engine does not tell of. None for a
+    // table with triggers or keys besides its row id, which may change or
+    // take away rows untold, or where the last change was another row's.
+    std::shared_ptr<const WrittenRows::Mark> markWrittenRow(const char* table, qint64 rowid);
+    bool markHolds(const WrittenRows::Mark& mark);
     // The files of this process's databases that have a transaction open
     // now. Nobody may be asked while a write lock is held: the tests' prompt
     // and dialog answerer check this before every question and window.
@@ -316,6 +326,14 @@ private:
     bool mayWrite();
     bool mayRead();
     void logFailure(const QString& sql) const;
+    // The engine's hooks of an open file (user data: the GemoDB).
+    static void engineRolledBack(void* db);
+    // A statement that undoes to a savepoint, which no hook tells of.
+    void noteUndo(const char* sql);
+    void noteUndo(const QString& sql);
+    // Whether rows of table may be marked as written (markWrittenRow);
+    // asked once per connection.
+    bool rowsMarkable(const char* table);
     void announceStatement(const char* sql) const
     {
         if (m_statementHook)
@@ -352,6 +370,10 @@ private:
     std::unique_ptr<FileVetting> m_vetting;
     bool m_recordAtClose = false;
     bool m_ownWrite = false;
+    // The rows this connection changed, as the engine tells of them.
+    std::shared_ptr<WrittenRows> m_writtenRows = std::make_shared<WrittenRows>();
+    QHash<QString, bool> m_markableTables;
+    quint64 m_markableConnection = 0;
     bool m_descriptorValid = false;
     int m_magic = -1;
     QString m_version;

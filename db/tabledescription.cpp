@@ -186,3 +186,64 @@ bool TableDescription::readBack(const QVariantList& values, QStringList& texts, 
     }
     return true;
 }
+
+TableDescription::Affinity TableDescription::affinityOf(const QString& declaredType)
+{
+    // The engine's rules, in their order.
+    const QString type = declaredType.toUpper();
+    if (type.contains(QLatin1String("INT")))
+        return Affinity::Integer;
+    if (type.contains(QLatin1String("CHAR")) || type.contains(QLatin1String("CLOB"))
+        || type.contains(QLatin1String("TEXT")))
+        return Affinity::Text;
+    if (type.contains(QLatin1String("BLOB")) || type.trimmed().isEmpty())
+        return Affinity::Blob;
+    if (type.contains(QLatin1String("REAL")) || type.contains(QLatin1String("FLOA"))
+        || type.contains(QLatin1String("DOUB")))
+        return Affinity::Real;
+    return Affinity::Numeric;
+}
+
+TableDescription::Layout TableDescription::fileLayout(GemoDB* db, QList<Affinity>& affinities) const
+{
+    affinities.clear();
+    GemoDBResult layout;
+    QString quoted = m_table;
+    quoted.replace(QLatin1Char('"'), QLatin1String("\"\""));
+    if (!db || !db->query(QStringLiteral("PRAGMA main.table_info(\"%1\");").arg(quoted), &layout))
+        return Layout::Unknown;
+    if (layout.rows.size() != m_columns.size())
+        return Layout::Other;
+    for (int cell = 0; cell < m_columns.size(); ++cell) {
+        const QStringList& column = layout.rows.at(cell);
+        if (column.size() < 3 || column.at(1).compare(m_columns.at(cell), Qt::CaseInsensitive) != 0) {
+            affinities.clear();
+            return Layout::Other;
+        }
+        affinities << affinityOf(column.at(2));
+    }
+    return Layout::Known;
+}
+
+bool TableDescription::readBack(const QVariantList& values, const QList<Affinity>& affinities, QStringList& texts)
+{
+    texts.clear();
+    if (values.size() != affinities.size())
+        return false;
+    QStringList one;
+    for (int cell = 0; cell < values.size(); ++cell) {
+        const QVariant& value = values.at(cell);
+        const Affinity affinity = affinities.at(cell);
+        const int type = value.userType();
+        const bool whole = type == QMetaType::Int || type == QMetaType::LongLong;
+        // A whole number in a column of reals reads back with a point.
+        if (whole && affinity == Affinity::Real)
+            return false;
+        const bool keepsTexts = affinity == Affinity::Text || affinity == Affinity::Blob;
+        if (!readBack({value}, one, keepsTexts ? Texts::KeptAsGiven : Texts::MayBecomeNumbers))
+            return false;
+        texts << one.first();
+    }
+    return true;
+}
+

@@ -79,6 +79,20 @@ public:
     // reading it. False for a kind of value whose text is not known here,
     // and, where texts may become numbers, for a text that reads as one.
     static bool readBack(const QVariantList& values, QStringList& texts, Texts kept = Texts::MayBecomeNumbers);
+    // How the engine keeps a value, by the type its column was declared
+    // with.
+    enum class Affinity { Integer, Text, Blob, Real, Numeric };
+    static Affinity affinityOf(const QString& declaredType);
+    // The declared kinds of the file's columns of this table, in this
+    // layout's order. Unknown where the file could not be asked; Other
+    // where its columns are not these in this order.
+    enum class Layout { Known, Other, Unknown };
+    Layout fileLayout(GemoDB* db, QList<Affinity>& affinities) const;
+    // As above, each value by its own column's kind: a whole number reads
+    // back as its digits but from a column of reals; a text as given but
+    // from a column of numbers, where one that reads as a number may have
+    // become that number (false).
+    static bool readBack(const QVariantList& values, const QList<Affinity>& affinities, QStringList& texts);
 
 private:
     QString select(const QStringList& terms, const QString& orderBy) const;

@@ -126,7 +126,7 @@ private slots:
     void renewedRowAtItsPlace_data();
     void renewedRowAtItsPlace();
     void batchTakenOnce();
-    void batchReadsEachPersonOnceForAllListeners();
+    void batchTakesEachPersonAsStored();
     void clubChangeWritesItsClubCellsAlone_data();
     void clubChangeWritesItsClubCellsAlone();
 };
@@ -560,9 +560,9 @@ void TestPersonListing::clubChangeWritesItsClubCellsAlone()
 
 // Persons moved by a merge (one batch): another listener reads each as its
 // change goes out, the listing takes the batch at its end; each moved
-// person is read from the file once for both, and the rows are those of a
-// fresh listing.
-void TestPersonListing::batchReadsEachPersonOnceForAllListeners()
+// person is taken as the merge stored him, none read from the file, and
+// the rows are those of a fresh listing.
+void TestPersonListing::batchTakesEachPersonAsStored()
 {
     auto db = matchday::openFreshDb();
     QVERIFY(db);
@@ -591,7 +591,7 @@ void TestPersonListing::batchReadsEachPersonOnceForAllListeners()
     QVERIFY(db->joinVerein(from, to));
     db->setStatementHook(nullptr);
     QCOMPARE(heard, (QList<int>{to, to, to}));
-    QCOMPARE(personReads, moved.size());
+    QCOMPARE(personReads, 0);
     SportlerListing fresh(nullptr, db.get());
     QCOMPARE(test_personlisting::shownRows(listing.treeWidget()), test_personlisting::shownRows(fresh.treeWidget()));
 }

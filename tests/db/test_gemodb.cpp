@@ -208,6 +208,8 @@ class TestGemoDB : public QObject
     Q_OBJECT
 private slots:
     void newFileGetsDescriptorAndType();
+    void writtenRowMarkHoldsUntilItsRowChanges_data();
+    void writtenRowMarkHoldsUntilItsRowChanges();
     void reopenKeepsTypeWithoutNewSetUp();
     void foreignFileRefused();
     void foreignFileReadOnlyRefusedWithoutCheck();
@@ -1574,6 +1576,94 @@ void TestGemoDB::fullDiskKeepsItsReasonThroughNestedGuards()
         QVERIFY(guard.commit());
     }
     QCOMPARE(db.count("t"), 2);
+}
+
+void TestGemoDB::writtenRowMarkHoldsUntilItsRowChanges_data()
+{
+    QTest::addColumn<QString>("after");
+    // Whether a mark is given at all, and whether it still holds after.
+    QTest::addColumn<bool>("marked");
+    QTest::addColumn<bool>("holds");
+    QTest::newRow("nothing") << "nothing" << true << true;
+    QTest::newRow("another row written") << "other row" << true << true;
+    QTest::newRow("another table written") << "other table" << true << true;
+    QTest::newRow("a read") << "read" << true << true;
+    QTest::newRow("its row written again") << "same row" << true << false;
+    QTest::newRow("its row written by a statement of many rows") << "many rows" << true << false;
+    QTest::newRow("its row removed") << "removed" << true << false;
+    QTest::newRow("its table emptied at once") << "emptied" << true << false;
+    QTest::newRow("a table without row ids written") << "without rowid" << true << false;
+    QTest::newRow("the transaction rolled back") << "rollback" << true << false;
+    QTest::newRow("rolled back to a savepoint") << "savepoint" << true << false;
+    QTest::newRow("a failed statement") << "failed" << true << false;
+    QTest::newRow("the file opened again") << "reopened" << true << false;
+    QTest::newRow("marked after another row was written") << "marked late" << false << false;
+    QTest::newRow("a table with a trigger") << "trigger" << false << false;
+    QTest::newRow("a table with a key of its own") << "unique" << false << false;
+}
+
+// A row marked as written holds only while nothing of this connection may
+// have changed it; a table whose rows may change untold gives no mark.
+void TestGemoDB::writtenRowMarkHoldsUntilItsRowChanges()
+{
+    QFETCH(QString, after);
+    QFETCH(bool, marked);
+    QFETCH(bool, holds);
+    const QString path = dbPath(QStringLiteral("marks-%1.ldb").arg(QString::fromLatin1(QTest::currentDataTag()).replace(' ', '-')));
+    GemoDB db;
+    QVERIFY(db.open(path, false));
+    QVERIFY(db.exec("CREATE TABLE t ( id INTEGER PRIMARY KEY, name VARCHAR(20), n INTEGER );"));
+    QVERIFY(db.exec("CREATE TABLE u ( id INTEGER PRIMARY KEY, name VARCHAR(20) );"));
+    QVERIFY(db.exec("CREATE TABLE w ( k TEXT PRIMARY KEY, v TEXT ) WITHOUT ROWID;"));
+    QVERIFY(db.exec("INSERT INTO t VALUES ( 1, 'eins', 1 ), ( 2, 'zwei', 1 ), ( 3, 'drei', 2 );"));
+    if (after == QLatin1String("trigger"))
+        QVERIFY(db.exec("CREATE TRIGGER t_after AFTER UPDATE ON t BEGIN UPDATE u SET name = 'x'; END;"));
+    if (after == QLatin1String("unique"))
+        QVERIFY(db.exec("CREATE UNIQUE INDEX t_name ON t ( name );"));
+    const bool inTransaction = after == QLatin1String("rollback") || after == QLatin1String("savepoint");
+    if (inTransaction)
+        QVERIFY(db.exec("BEGIN;"));
+    if (after == QLatin1String("savepoint"))
+        QVERIFY(db.exec("SAVEPOINT s;"));
+    QVERIFY(db.exec(QStringLiteral("REPLACE INTO t VALUES ( ?, ?, ? );"), {2, QStringLiteral("neu"), 1}));
+    if (after == QLatin1String("marked late"))
+        QVERIFY(db.exec("UPDATE t SET name = 'drei!' WHERE id = 3;"));
+    const std::shared_ptr<const WrittenRows::Mark> mark = db.markWrittenRow("T", 2);
+    QCOMPARE(bool(mark), marked);
+    if (!mark)
+        return;
+    QVERIFY(db.markHolds(*mark));
+    GemoDBResult result;
+    if (after == QLatin1String("other row"))
+        QVERIFY(db.exec("UPDATE t SET name = 'anders' WHERE id = 1;"));
+    else if (after == QLatin1String("other table"))
+        QVERIFY(db.exec("INSERT INTO u VALUES ( 2, 'u' );"));
+    else if (after == QLatin1String("read"))
+        QVERIFY(db.query("SELECT * FROM t WHERE id = 2;", &result));
+    else if (after == QLatin1String("same row"))
+        QVERIFY(db.exec("UPDATE T SET name = 'wieder' WHERE id = 2;"));
+    else if (after == QLatin1String("many rows"))
+        QVERIFY(db.exec("UPDATE t SET n = n + 1 WHERE n = 1;"));
+    else if (after == QLatin1String("removed"))
+        QVERIFY(db.exec("DELETE FROM t WHERE id = 2;"));
+    else if (after == QLatin1String("emptied"))
+        QVERIFY(db.exec("DELETE FROM t;"));
+    else if (after == QLatin1String("without rowid"))
+        QVERIFY(db.exec("INSERT INTO w VALUES ( 'k', 'v' );"));
+    else if (after == QLatin1String("rollback"))
+        QVERIFY(db.exec("ROLLBACK;"));
+    else if (after == QLatin1String("savepoint"))
+        QVERIFY(db.exec("ROLLBACK TO SAVEPOINT s;"));
+    else if (after == QLatin1String("failed"))
+        // Row 2 written, then row 3 refused: the statement undoes both.
+        QVERIFY(!db.exec("UPDATE t SET name = 'x', id = CASE id WHEN 3 THEN 1 ELSE id END WHERE id >= 2;"));
+    else if (after == QLatin1String("reopened")) {
+        db.close();
+        QVERIFY(db.open(path, false));
+    }
+    QCOMPARE(db.markHolds(*mark), holds);
+    if (after == QLatin1String("savepoint"))
+        QVERIFY(db.exec("COMMIT;"));
 }
 
 int main(int argc, char** argv) { return testsupport::runTest<TestGemoDB>(argc, argv); }

@@ -12,7 +12,9 @@
 #include "db/gemodb.h"
 #include "db/transactionguard.h"
 
+#include <QDate>
 #include <QDir>
+#include <QMap>
 #include <QScopeGuard>
 #include <QSignalSpy>
 
@@ -329,17 +331,20 @@ private slots:
         // The person in the first club (id 1) or in the second: a read
         // filtered by club 1 gives him only in the first.
         QTest::addColumn<bool>("inSecondClub");
-        QTest::newRow("stored") << "stored" << false;
-        QTest::newRow("added") << "added" << false;
-        QTest::newRow("removed") << "removed" << false;
-        QTest::newRow("stored, of the second club") << "stored" << true;
-        QTest::newRow("added, of the second club") << "added" << true;
+        // A person stored is taken as written, a removed one looked up once.
+        QTest::addColumn<int>("reads");
+        QTest::newRow("stored") << "stored" << false << 0;
+        QTest::newRow("added") << "added" << false << 0;
+        QTest::newRow("removed") << "removed" << false << 1;
+        QTest::newRow("stored, of the second club") << "stored" << true << 0;
+        QTest::newRow("added, of the second club") << "added" << true << 0;
     }
 
     void personReadOnceForAllListeners()
     {
         QFETCH(QString, store);
         QFETCH(bool, inSecondClub);
+        QFETCH(int, reads);
         Club a;
         a.setName(QStringLiteral("RV Eins"));
         Club b;
@@ -383,7 +388,7 @@ private slots:
         }
         notifying = false;
         QCOMPARE(heard.size(), 3);
-        QCOMPARE(personReads, 1);
+        QCOMPARE(personReads, reads);
         const QStringList afterwards = readsOf(id, clubA, clubB);
         for (const QStringList& reads : qAsConst(heard))
             QCOMPARE(reads, afterwards);
@@ -624,6 +629,107 @@ private slots:
         Club fresh;
         QVERIFY(m_db->getVerein(fresh, heardId, PictureColumn::Skipped));
         QCOMPARE(heard, fields(fresh));
+    }
+
+    void storedPersonTakenAsTheFileHoldsIt_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<int>("reads");
+        QTest::newRow("renamed") << "renamed" << 0;
+        QTest::newRow("texts that read as numbers") << "numbers" << 0;
+        QTest::newRow("stored with another in one transaction") << "batch" << 0;
+        QTest::newRow("his row written to after the store") << "written after" << 1;
+        QTest::newRow("his club's persons moved after the store") << "moved after" << 1;
+        QTest::newRow("his row taken back to a savepoint") << "undone" << 1;
+        QTest::newRow("a person table with a column of numbers") << "number column" << 1;
+        QTest::newRow("a person table with a trigger") << "trigger" << 1;
+    }
+
+    // While a person store's notification goes out, a read of him by his
+    // id gives what the file holds: taken from the values written where
+    // nothing may have changed his row since, read where something may.
+    void storedPersonTakenAsTheFileHoldsIt()
+    {
+        QFETCH(QString, change);
+        QFETCH(int, reads);
+        if (change == QLatin1String("number column")) {
+            QVERIFY(m_db->exec("DROP TABLE Sportler;"));
+            QVERIFY(m_db->exec("CREATE TABLE Sportler ( Verein INTEGER,ID INTEGER PRIMARY KEY,Jahrgang INTEGER,"
+                               "Lizense VARCHAR(12),Vorname VARCHAR(32),Nachname VARCHAR(32),m_w CHAR,PLZ INTEGER,"
+                               "Ort VARCHAR(32),Str VARCHAR(32),Tel VARCHAR(32),Email VARCHAR(64),Nation VARCHAR(4),"
+                               "Language VARCHAR(32),POC VARCHAR(32),EmergencyPhone VARCHAR(32),"
+                               "Attributes VARCHAR (32),Fax VARCHAR (32) );"));
+        } else if (change == QLatin1String("trigger")) {
+            QVERIFY(m_db->exec("CREATE TRIGGER sportler_ort AFTER INSERT ON Sportler BEGIN "
+                               "UPDATE Sportler SET Ort = 'Trigger' WHERE ID = NEW.ID; END;"));
+        }
+        const auto fields = [](const Athlete& person) {
+            return QStringList{QString::number(person.id), QString::number(person.clubId), person.firstName,
+                               person.lastName, person.birthDate.toString(Qt::ISODate), person.uciId.text(),
+                               person.postcode, person.city, person.phone, person.nation,
+                               QString::number(person.attributes), person.fax};
+        };
+        Club club;
+        club.setName(QStringLiteral("RV Eins"));
+        const int clubId = m_db->insertVerein(club);
+        QVERIFY(clubId > 0);
+        Athlete person;
+        person.setFirstName(QStringLiteral("Erika"));
+        person.setLastName(QStringLiteral("Muster"));
+        person.clubId = clubId;
+        person.birthDate = QDate(1990, 5, 17);
+        person.attributes = Athlete::RoleAthlete;
+        QVERIFY(m_db->insertAthlete(person) > 0);
+        int personReads = 0;
+        bool notifying = false;
+        m_db->setStatementHook([&](const QString& sql) {
+            if (notifying && sql.contains(QLatin1String("FROM sportler"), Qt::CaseInsensitive))
+                ++personReads;
+        });
+        const auto unhook = qScopeGuard([this] { m_db->setStatementHook(nullptr); });
+        QMap<int, QStringList> heard;
+        connect(m_db.get(), &AddressDB::signalSportlerChanged, this, [&](int notified) {
+            notifying = true;
+            Athlete read;
+            heard[notified] = m_db->getAthlete(read, notified) ? fields(read) : QStringList();
+            notifying = false;
+        });
+        person.setFirstName(QStringLiteral("Erna"));
+        person.postcode = QStringLiteral("01234");
+        if (change == QLatin1String("numbers")) {
+            person.phone = QStringLiteral("1e3");
+            person.fax = QStringLiteral(" 42 ");
+        }
+        if (change == QLatin1String("renamed") || change == QLatin1String("numbers")
+            || change == QLatin1String("number column") || change == QLatin1String("trigger")) {
+            QVERIFY(m_db->updateAthlete(person));
+        } else {
+            TransactionGuard guard(m_db.get());
+            if (change == QLatin1String("undone"))
+                QVERIFY(m_db->exec("SAVEPOINT vorher;"));
+            QVERIFY(m_db->updateAthlete(person));
+            if (change == QLatin1String("batch")) {
+                Athlete other;
+                other.setFirstName(QStringLiteral("Otto"));
+                other.setLastName(QStringLiteral("Zwei"));
+                other.clubId = clubId;
+                QVERIFY(m_db->insertAthlete(other) > 0);
+            } else if (change == QLatin1String("written after")) {
+                QVERIFY(m_db->exec(QStringLiteral("UPDATE Sportler SET Ort = 'Nachher' WHERE ID = %1;").arg(person.id)));
+            } else if (change == QLatin1String("moved after")) {
+                QVERIFY(m_db->exec(QStringLiteral("UPDATE Sportler SET Verein = %1 WHERE Verein = %1;").arg(clubId)));
+            } else if (change == QLatin1String("undone")) {
+                QVERIFY(m_db->exec("ROLLBACK TO SAVEPOINT vorher; RELEASE SAVEPOINT vorher;"));
+            }
+            QVERIFY(guard.commit());
+        }
+        QCOMPARE(personReads, reads);
+        QVERIFY(heard.contains(person.id));
+        for (auto it = heard.cbegin(); it != heard.cend(); ++it) {
+            Athlete fresh;
+            QVERIFY(m_db->getAthlete(fresh, it.key()));
+            QCOMPARE(it.value(), fields(fresh));
+        }
     }
 
     void statementHookSeesEveryStatement()
