@@ -18,6 +18,7 @@
 #include "db/transactionguard.h"
 
 #include <QCoreApplication>
+#include <QMetaMethod>
 #include <QDebug>
 
 namespace {
@@ -371,7 +372,10 @@ void AddressDB::announceStoredPerson(const Athlete& person)
 {
     // The mark follows his row until the notification is done, also to the
     // end of a batch: a store of many in one transaction reads none back.
-    std::shared_ptr<const WrittenRows::Mark> mark = markWrittenRow(sportlerTableName, person.id);
+    // Nobody listening now, nobody reads him: nothing to keep.
+    static const QMetaMethod changed = QMetaMethod::fromSignal(&AddressDB::signalSportlerChanged);
+    std::shared_ptr<const WrittenRows::Mark> mark =
+        isSignalConnected(changed) ? markWrittenRow(sportlerTableName, person.id) : nullptr;
     const QVariantList written = mark ? person.rowValues() : QVariantList();
     notify([this, id = person.id, written, mark] {
         const NotificationScope<NotifiedPerson> scope(m_notifiedPerson, id);

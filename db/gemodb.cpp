@@ -706,8 +706,9 @@ void GemoDB::noteUndo(const char* sql)
 {
     static const char word[] = "ROLLBACK";
     const std::size_t length = sizeof(word) - 1;
+    // A text of several statements: any of them.
     for (const char* at = sql; at && *at; ++at) {
-        if (qstrnicmp(at, word, length) == 0) {
+        if ((*at == 'R' || *at == 'r') && qstrnicmp(at, word, length) == 0) {
             m_writtenRows->undone();
             return;
         }
@@ -716,7 +717,8 @@ void GemoDB::noteUndo(const char* sql)
 
 void GemoDB::noteUndo(const QString& sql)
 {
-    if (sql.contains(QLatin1String("ROLLBACK"), Qt::CaseInsensitive))
+    // A prepared text runs its first statement alone.
+    if (QStringView(sql).trimmed().startsWith(QLatin1String("ROLLBACK"), Qt::CaseInsensitive))
         m_writtenRows->undone();
 }
 

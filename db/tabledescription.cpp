@@ -152,37 +152,62 @@ bool TableDescription::selectIds(GemoDB* db, const QList<int>& ids, GemoDBResult
     return true;
 }
 
+namespace {
+
+// A text a select gives back exactly as it went in: no NUL (a select ends
+// a text there), nothing the decoding takes away or replaces.
+bool comesBackAsIs(const QString& text)
+{
+    for (const QChar c : text) {
+        const ushort u = c.unicode();
+        if (u == 0 || c.isSurrogate() || u == 0xfeff || u >= 0xfffd)
+            return false;
+    }
+    return true;
+}
+
+// One value as readBack gives it; false where not known.
+bool readBackOne(const QVariant& value, TableDescription::Texts kept, QString& out)
+{
+    switch (value.userType()) {
+    case QMetaType::UnknownType:
+        // NULL reads as no text.
+        out = QString();
+        return true;
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+        out = QString::number(value.toLongLong());
+        return true;
+    case QMetaType::QString: {
+        // A column of numbers would store a text that reads as a number
+        // as that number, and give back its own digits.
+        const QString text = value.toString();
+        bool number = false;
+        if (kept == TableDescription::Texts::MayBecomeNumbers)
+            text.trimmed().toDouble(&number);
+        if (number)
+            return false;
+        // Bound as UTF-8, read back through the same decoding a select
+        // runs (an empty text reads as none).
+        out = text.isEmpty() ? QString() : comesBackAsIs(text) ? text : decodeText(text.toUtf8());
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
 bool TableDescription::readBack(const QVariantList& values, QStringList& texts, Texts kept)
 {
     texts.clear();
     texts.reserve(values.size());
+    QString text;
     for (const QVariant& value : values) {
-        switch (value.userType()) {
-        case QMetaType::UnknownType:
-            // NULL reads as no text.
-            texts << QString();
-            break;
-        case QMetaType::Int:
-        case QMetaType::LongLong:
-            texts << QString::number(value.toLongLong());
-            break;
-        case QMetaType::QString: {
-            // A column of numbers would store a text that reads as a number
-            // as that number, and give back its own digits.
-            const QString text = value.toString();
-            bool number = false;
-            if (kept == Texts::MayBecomeNumbers)
-                text.trimmed().toDouble(&number);
-            if (number)
-                return false;
-            // Bound as UTF-8, read back through the same decoding a select
-            // runs (which ends a text at its first NUL).
-            texts << decodeText(text.toUtf8());
-            break;
-        }
-        default:
+        if (!readBackOne(value, kept, text))
             return false;
-        }
+        texts << text;
     }
     return true;
 }
@@ -230,7 +255,8 @@ bool TableDescription::readBack(const QVariantList& values, const QList<Affinity
     texts.clear();
     if (values.size() != affinities.size())
         return false;
-    QStringList one;
+    texts.reserve(values.size());
+    QString text;
     for (int cell = 0; cell < values.size(); ++cell) {
         const QVariant& value = values.at(cell);
         const Affinity affinity = affinities.at(cell);
@@ -240,9 +266,9 @@ bool TableDescription::readBack(const QVariantList& values, const QList<Affinity
         if (whole && affinity == Affinity::Real)
             return false;
         const bool keepsTexts = affinity == Affinity::Text || affinity == Affinity::Blob;
-        if (!readBack({value}, one, keepsTexts ? Texts::KeptAsGiven : Texts::MayBecomeNumbers))
+        if (!readBackOne(value, keepsTexts ? Texts::KeptAsGiven : Texts::MayBecomeNumbers, text))
             return false;
-        texts << one.first();
+        texts << text;
     }
     return true;
 }

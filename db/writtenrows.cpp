@@ -1,18 +1,28 @@
 #include "db/writtenrows.h"
 
+#include <QByteArray>
 #include <QMutexLocker>
+
+namespace {
+
+bool sameName(const char* a, const char* b)
+{
+    return qstricmp(a ? a : "", b ? b : "") == 0;
+}
+
+} // namespace
 
 WrittenRows::Mark::~Mark()
 {
     if (m_rows)
-        m_rows->release(m_key, m_generation);
+        m_rows->release(m_table, m_rowid, m_generation);
 }
 
 bool WrittenRows::Mark::holds(qint64 changedRows) const
 {
     if (!m_rows)
         return false;
-    const WrittenRows& rows = *m_rows;
+    WrittenRows& rows = *m_rows;
     QMutexLocker lock(&rows.m_mutex);
     if (rows.m_generation != m_generation || rows.m_undone != m_undone)
         return false;
@@ -20,15 +30,20 @@ bool WrittenRows::Mark::holds(qint64 changedRows) const
     // once, a table without row ids) may be this one.
     if (changedRows - m_changedRows != qint64(rows.m_told - m_told))
         return false;
-    const auto followed = rows.m_followed.constFind(m_key);
-    return followed != rows.m_followed.constEnd() && followed->change == m_change;
+    const Followed* row = rows.followed(m_table.c_str(), m_rowid);
+    return row && row->change == m_change;
 }
 
-QString WrittenRows::keyOf(const char* database, const char* table, qint64 rowid)
+WrittenRows::Followed* WrittenRows::followed(const char* table, qint64 rowid)
 {
-    // The engine's names know no case.
-    return (QString::fromUtf8(database) + QLatin1Char('.') + QString::fromUtf8(table)).toLower() + QLatin1Char(':')
-        + QString::number(rowid);
+    const auto found = m_followed.find(rowid);
+    if (found == m_followed.end())
+        return nullptr;
+    for (Followed& row : *found) {
+        if (sameName(row.table.c_str(), table))
+            return &row;
+    }
+    return nullptr;
 }
 
 void WrittenRows::rowChanged(const char* database, const char* table, qint64 rowid)
@@ -38,11 +53,10 @@ void WrittenRows::rowChanged(const char* database, const char* table, qint64 row
     m_lastDatabase.assign(database ? database : "");
     m_lastTable.assign(table ? table : "");
     m_lastRowid = rowid;
-    if (m_followed.isEmpty())
+    if (m_followed.isEmpty() || !sameName(database, "main"))
         return;
-    const auto followed = m_followed.find(keyOf(database, table, rowid));
-    if (followed != m_followed.end())
-        followed->change = m_told;
+    if (Followed* row = followed(table, rowid))
+        row->change = m_told;
 }
 
 void WrittenRows::undone()
@@ -65,29 +79,45 @@ std::shared_ptr<const WrittenRows::Mark> WrittenRows::markLastChange(const char*
                                                                     qint64 changedRows)
 {
     QMutexLocker lock(&m_mutex);
-    if (m_told == 0 || m_lastRowid != rowid || QString::fromStdString(m_lastDatabase).toLower() != QLatin1String("main")
-        || QString::fromStdString(m_lastTable).toLower() != QString::fromUtf8(table).toLower())
+    if (m_told == 0 || m_lastRowid != rowid || !sameName(m_lastDatabase.c_str(), "main")
+        || !sameName(m_lastTable.c_str(), table))
         return nullptr;
     std::shared_ptr<Mark> mark(new Mark);
     mark->m_rows = shared_from_this();
-    mark->m_key = keyOf("main", table, rowid);
+    mark->m_table = m_lastTable;
+    mark->m_rowid = rowid;
     mark->m_generation = m_generation;
     mark->m_change = m_told;
     mark->m_told = m_told;
     mark->m_undone = m_undone;
     mark->m_changedRows = changedRows;
-    Followed& followed = m_followed[mark->m_key];
-    followed.change = m_told;
-    ++followed.marks;
+    Followed* row = followed(table, rowid);
+    if (!row) {
+        std::vector<Followed>& sameId = m_followed[rowid];
+        sameId.push_back(Followed{m_lastTable, 0, 0});
+        row = &sameId.back();
+    }
+    row->change = m_told;
+    ++row->marks;
     return mark;
 }
 
-void WrittenRows::release(const QString& key, quint64 generation)
+void WrittenRows::release(const std::string& table, qint64 rowid, quint64 generation)
 {
     QMutexLocker lock(&m_mutex);
     if (generation != m_generation)
         return;
-    const auto followed = m_followed.find(key);
-    if (followed != m_followed.end() && --followed->marks <= 0)
-        m_followed.erase(followed);
+    const auto found = m_followed.find(rowid);
+    if (found == m_followed.end())
+        return;
+    std::vector<Followed>& sameId = *found;
+    for (auto row = sameId.begin(); row != sameId.end(); ++row) {
+        if (sameName(row->table.c_str(), table.c_str())) {
+            if (--row->marks <= 0)
+                sameId.erase(row);
+            break;
+        }
+    }
+    if (sameId.empty())
+        m_followed.erase(found);
 }

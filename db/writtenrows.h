@@ -7,10 +7,10 @@
 
 #include <QHash>
 #include <QMutex>
-#include <QString>
 
 #include <memory>
 #include <string>
+#include <vector>
 
 class WrittenRows : public std::enable_shared_from_this<WrittenRows>
 {
@@ -30,7 +30,8 @@ public:
         friend class WrittenRows;
         Mark() = default;
         std::shared_ptr<WrittenRows> m_rows;
-        QString m_key;
+        std::string m_table;
+        qint64 m_rowid = 0;
         quint64 m_generation = 0;
         quint64 m_change = 0;
         quint64 m_told = 0;
@@ -50,13 +51,16 @@ public:
     std::shared_ptr<const Mark> markLastChange(const char* table, qint64 rowid, qint64 changedRows);
 
 private:
+    // A marked row of the main database's table (its name as the engine
+    // tells it; the engine's names know no case).
     struct Followed
     {
+        std::string table;
         quint64 change = 0;
         int marks = 0;
     };
-    static QString keyOf(const char* database, const char* table, qint64 rowid);
-    void release(const QString& key, quint64 generation);
+    Followed* followed(const char* table, qint64 rowid);
+    void release(const std::string& table, qint64 rowid, quint64 generation);
 
     mutable QMutex m_mutex;
     quint64 m_generation = 1;
@@ -66,5 +70,6 @@ private:
     std::string m_lastDatabase;
     std::string m_lastTable;
     qint64 m_lastRowid = 0;
-    QHash<QString, Followed> m_followed;
+    // By row id: a change costs a lookup of a number, no text is made.
+    QHash<qint64, std::vector<Followed>> m_followed;
 };

@@ -10,6 +10,7 @@
 #include "db/addressdb.h"
 #include "db/gemodb.h"
 #include "db/ownschema.h"
+#include "db/tabledescription.h"
 #include "db/textformat.h"
 #include "db/transactionguard.h"
 
@@ -209,6 +210,8 @@ class TestGemoDB : public QObject
 private slots:
     void newFileGetsDescriptorAndType();
     void writtenRowMarkHoldsUntilItsRowChanges_data();
+    void writtenValuesReadBackAsTheFileGivesThem_data();
+    void writtenValuesReadBackAsTheFileGivesThem();
     void writtenRowMarkHoldsUntilItsRowChanges();
     void reopenKeepsTypeWithoutNewSetUp();
     void foreignFileRefused();
@@ -1595,6 +1598,7 @@ void TestGemoDB::writtenRowMarkHoldsUntilItsRowChanges_data()
     QTest::newRow("a table without row ids written") << "without rowid" << true << false;
     QTest::newRow("the transaction rolled back") << "rollback" << true << false;
     QTest::newRow("rolled back to a savepoint") << "savepoint" << true << false;
+    QTest::newRow("rolled back to a savepoint, a bound statement") << "savepoint bound" << true << false;
     QTest::newRow("a failed statement") << "failed" << true << false;
     QTest::newRow("the file opened again") << "reopened" << true << false;
     QTest::newRow("marked after another row was written") << "marked late" << false << false;
@@ -1620,10 +1624,10 @@ void TestGemoDB::writtenRowMarkHoldsUntilItsRowChanges()
         QVERIFY(db.exec("CREATE TRIGGER t_after AFTER UPDATE ON t BEGIN UPDATE u SET name = 'x'; END;"));
     if (after == QLatin1String("unique"))
         QVERIFY(db.exec("CREATE UNIQUE INDEX t_name ON t ( name );"));
-    const bool inTransaction = after == QLatin1String("rollback") || after == QLatin1String("savepoint");
-    if (inTransaction)
+    const bool toSavepoint = after.startsWith(QLatin1String("savepoint"));
+    if (after == QLatin1String("rollback") || toSavepoint)
         QVERIFY(db.exec("BEGIN;"));
-    if (after == QLatin1String("savepoint"))
+    if (toSavepoint)
         QVERIFY(db.exec("SAVEPOINT s;"));
     QVERIFY(db.exec(QStringLiteral("REPLACE INTO t VALUES ( ?, ?, ? );"), {2, QStringLiteral("neu"), 1}));
     if (after == QLatin1String("marked late"))
@@ -1654,6 +1658,8 @@ void TestGemoDB::writtenRowMarkHoldsUntilItsRowChanges()
         QVERIFY(db.exec("ROLLBACK;"));
     else if (after == QLatin1String("savepoint"))
         QVERIFY(db.exec("ROLLBACK TO SAVEPOINT s;"));
+    else if (after == QLatin1String("savepoint bound"))
+        QVERIFY(db.exec(QStringLiteral("  rollback to savepoint s;"), QVariantList()));
     else if (after == QLatin1String("failed"))
         // Row 2 written, then row 3 refused: the statement undoes both.
         QVERIFY(!db.exec("UPDATE t SET name = 'x', id = CASE id WHEN 3 THEN 1 ELSE id END WHERE id >= 2;"));
@@ -1662,8 +1668,62 @@ void TestGemoDB::writtenRowMarkHoldsUntilItsRowChanges()
         QVERIFY(db.open(path, false));
     }
     QCOMPARE(db.markHolds(*mark), holds);
-    if (after == QLatin1String("savepoint"))
+    if (toSavepoint)
         QVERIFY(db.exec("COMMIT;"));
+}
+
+void TestGemoDB::writtenValuesReadBackAsTheFileGivesThem_data()
+{
+    QTest::addColumn<QVariant>("value");
+    QTest::newRow("a name") << QVariant(QStringLiteral("Erika"));
+    QTest::newRow("empty") << QVariant(QString());
+    QTest::newRow("null") << QVariant();
+    QTest::newRow("a whole number") << QVariant(7);
+    QTest::newRow("a large whole number") << QVariant(qlonglong(-62135596800LL));
+    QTest::newRow("digits with a zero first") << QVariant(QStringLiteral("01234"));
+    QTest::newRow("a number with an exponent") << QVariant(QStringLiteral("1e3"));
+    QTest::newRow("a number between spaces") << QVariant(QStringLiteral(" 42 "));
+    QTest::newRow("a byte order mark first") << QVariant(QStringLiteral("\uFEFFName"));
+    QTest::newRow("a NUL inside") << QVariant(QString::fromUtf16(u"ab\u0000cd", 5));
+    QTest::newRow("a lone surrogate") << QVariant(QString(QChar(0xd800)) + QStringLiteral("x"));
+    QTest::newRow("a pair of surrogates") << QVariant(QString::fromUtf8("Rad \xF0\x9F\x9A\xB2"));
+    QTest::newRow("a replacement character") << QVariant(QString::fromUtf8("\xEF\xBF\xBD"));
+    QTest::newRow("umlauts") << QVariant(QString::fromUtf8("Jürgen Möß"));
+}
+
+// What readBack says a select gives of a written value, for each kind of
+// column, is what the file gives; where it cannot know, it says so.
+void TestGemoDB::writtenValuesReadBackAsTheFileGivesThem()
+{
+    QFETCH(QVariant, value);
+    const QStringList declared{QStringLiteral("VARCHAR(32)"), QStringLiteral("INTEGER"), QStringLiteral("BLOB"),
+                               QStringLiteral("REAL"), QStringLiteral("NUMERIC"), QStringLiteral("")};
+    GemoDB db;
+    QVERIFY(db.open(dbPath(QStringLiteral("readback-%1.ldb").arg(QTest::currentDataTag()).replace(' ', '-')), false));
+    QStringList columns;
+    QList<TableDescription::Affinity> kinds;
+    for (int i = 0; i < declared.size(); ++i) {
+        columns << QStringLiteral("c%1 %2").arg(i).arg(declared.at(i));
+        kinds << TableDescription::affinityOf(declared.at(i));
+    }
+    QVERIFY(db.exec(QStringLiteral("CREATE TABLE r ( %1 );").arg(columns.join(QStringLiteral(", ")))));
+    QVariantList values;
+    for (int i = 0; i < declared.size(); ++i)
+        values << value;
+    QVERIFY(db.exec(QStringLiteral("INSERT INTO r VALUES ( ?, ?, ?, ?, ?, ? );"), values));
+    GemoDBResult result;
+    QVERIFY(db.query("SELECT * FROM r;", &result));
+    QCOMPARE(result.rows.size(), 1);
+    for (int i = 0; i < declared.size(); ++i) {
+        QStringList texts;
+        if (TableDescription::readBack({value}, {kinds.at(i)}, texts)) {
+            QVERIFY2(texts.first() == result.rows.first().at(i), qPrintable(declared.at(i)));
+            QCOMPARE(texts.first().isNull(), result.rows.first().at(i).isNull());
+        }
+    }
+    // The text-keeping column is always known.
+    QStringList kept;
+    QVERIFY(TableDescription::readBack({value}, {kinds.first()}, kept));
 }
 
 int main(int argc, char** argv) { return testsupport::runTest<TestGemoDB>(argc, argv); }
