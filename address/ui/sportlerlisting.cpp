@@ -185,7 +185,7 @@ void SportlerListing::renewPersons(const QList<int>& ids)
 {
     {
         // One change for all: the tree's sorting is held once.
-        SortedRowChange change(tree);
+        SortedRowChange change(tree, ids.size());
         // A batch of many comes in parts: each takes its own held persons.
         for (int id : ids) {
             const auto held = m_heldPersons.find(id);
@@ -251,7 +251,7 @@ void SportlerListing::renewClubs(const QList<int>& ids)
         // at its place by a binary search; otherwise the rows stay where
         // they are, the club not being what they sort by.
         const bool sortedByClub = tree->isSortingEnabled() && tree->header()->sortIndicatorSection() == ClubColumn;
-        SortedRowChange change(tree);
+        SortedRowChange change(tree, rows.size());
         for (QTreeWidgetItem* row : rows) {
             row->setText(ClubColumn, name);
             if (sortedByClub)

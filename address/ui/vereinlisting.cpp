@@ -284,7 +284,7 @@ void VereinListing::renewRows(const QList<int>& ids)
 {
     // While it lasts the tree sorts nothing itself (a renamed row would
     // have it lay out every row).
-    SortedRowChange change(tree);
+    SortedRowChange change(tree, ids.size());
     for (int id : ids) {
         // The club without its logo, which comes as at the listing's start.
         Club filter;

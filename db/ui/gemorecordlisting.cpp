@@ -102,7 +102,7 @@ void GemoRecordListing::renewRows(const QList<int>& given)
     {
         // While it lasts the tree sorts nothing itself (a row whose sort
         // text changed would have it lay out every row).
-        SortedRowChange change(tree);
+        SortedRowChange change(tree, ids.size());
         for (int id : ids) {
             QTreeWidgetItem* old = findItem(id);
             // Written in place, the row stays where it is in order, or

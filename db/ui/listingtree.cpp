@@ -5,11 +5,35 @@
 #include <QHeaderView>
 #include <QStyleOptionViewItem>
 #include <QtWidgets/private/qtreeview_p.h>
+#include <QtWidgets/private/qtreewidget_p.h>
 
 #include <algorithm>
 #include <utility>
 
 namespace {
+
+// An item's private part, where the model keeps the row it last found the
+// item at, and its list of children (its public child() sorts what waits
+// to be sorted, each time). No way of the toolkit's reaches them; the
+// members' addresses named in an explicit instantiation are the one way
+// the language leaves to them.
+struct ItemPrivateMember
+{
+    using Type = QTreeWidgetItemPrivate* QTreeWidgetItem::*;
+};
+struct ItemChildrenMember
+{
+    using Type = QList<QTreeWidgetItem*> QTreeWidgetItem::*;
+};
+ItemPrivateMember::Type memberOf(ItemPrivateMember);
+ItemChildrenMember::Type memberOf(ItemChildrenMember);
+template <class Tag, typename Tag::Type Member>
+struct MemberAccess
+{
+    friend typename Tag::Type memberOf(Tag) { return Member; }
+};
+template struct MemberAccess<ItemPrivateMember, &QTreeWidgetItem::d>;
+template struct MemberAccess<ItemChildrenMember, &QTreeWidgetItem::children>;
 
 // The view's table of shown rows lives in its private part; the toolkit
 // installed with the program is the one these headers describe.
@@ -90,6 +114,20 @@ int ListingTree::topLevelRow(const QTreeWidgetItem* item) const
     if (!item || item->treeWidget() != this || item->parent())
         return -1;
     return indexFromItem(item).row();
+}
+
+void ListingTree::rememberRowPlaces()
+{
+    const QTreeWidgetItem* root = invisibleRootItem();
+    // A sort put off happens now, once.
+    if (!root->child(0))
+        return;
+    const QList<QTreeWidgetItem*>& rows = root->*memberOf(ItemChildrenMember());
+    const ItemPrivateMember::Type privatePart = memberOf(ItemPrivateMember());
+    for (int row = 0; row < rows.size(); ++row) {
+        if (QTreeWidgetItemPrivate* item = rows.at(row)->*privatePart)
+            item->rowGuess = row;
+    }
 }
 
 int topLevelRowOf(const QTreeWidget* tree, const QTreeWidgetItem* item)

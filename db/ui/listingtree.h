@@ -29,6 +29,12 @@ public:
     // model's own lookup, which tries where the item last was before it
     // walks; the tree's walks every row from the first.
     int topLevelRow(const QTreeWidgetItem* item) const;
+    // Tells each top-level row's item where it is now, in one pass. The
+    // model finds an item it has to look up (every change of a cell) where
+    // it last found it; an item looked up for the first time since the
+    // rows were filled or sorted, or with rows put in or taken out above
+    // it, it finds by a walk from the last row.
+    void rememberRowPlaces();
 
 protected:
     void rowsInserted(const QModelIndex& parent, int start, int end) override;

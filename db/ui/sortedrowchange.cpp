@@ -19,12 +19,19 @@ bool& sortingFlagOf(QTreeWidget* tree)
 
 } // namespace
 
-SortedRowChange::SortedRowChange(QTreeWidget* tree)
+SortedRowChange::SortedRowChange(QTreeWidget* tree, int rows)
     : m_tree(tree)
     , m_sorted(tree->isSortingEnabled())
     , m_column(tree->header()->sortIndicatorSection())
     , m_order(tree->header()->sortIndicatorOrder())
 {
+    // A walk costs up to a pass over the rows; the pass pays for itself from
+    // a few rows on.
+    constexpr int rowsWorthAPass = 4;
+    if (rows >= rowsWorthAPass) {
+        if (auto* listing = qobject_cast<ListingTree*>(tree))
+            listing->rememberRowPlaces();
+    }
     // The tree's sorting is held by the view's flag alone: switching it off
     // and on by its setter redraws the header and connects it anew, and
     // sorts every row as it comes back on.

@@ -14,7 +14,10 @@ class QTreeWidgetItem;
 class SortedRowChange
 {
 public:
-    explicit SortedRowChange(QTreeWidget* tree);
+    // rows: how many rows the change is about to write; for several, a
+    // listing's tree first tells every row where it is (one pass instead of
+    // a walk for each row it has not looked up since it was filled).
+    explicit SortedRowChange(QTreeWidget* tree, int rows = 1);
     ~SortedRowChange();
     SortedRowChange(const SortedRowChange&) = delete;
     SortedRowChange& operator=(const SortedRowChange&) = delete;

@@ -267,7 +267,11 @@ private slots:
             if (QTest::currentTestFailed())
                 return;
             // The tree's own lookup of a row's number finds what its walk
-            // finds: the first, the last and one between.
+            // finds: the first, the last and one between; also with the
+            // rows told their places now and then (the changes after make
+            // some of them stale).
+            if (step % 4 == 0)
+                tree->rememberRowPlaces();
             const int count = tree->topLevelItemCount();
             for (int at : { 0, count / 2, count - 1 }) {
                 if (at < 0 || at >= count)
