@@ -21,6 +21,7 @@
 
 #include <QCoreApplication>
 #include <QDebug>
+#include <QMetaMethod>
 
 #include <algorithm>
 #include <type_traits>
@@ -598,10 +599,15 @@ void TeskDB::announceTeam(const TeskTeamData& team)
     auto stored = std::make_shared<const TeskTeamData>(team);
     const qint64 changes = ownChanges();
     const quint64 storedBy = connection();
-    notify([this, stored, changes, storedBy] {
+    // The mark of the team's row follows it to the end of a batch, when the
+    // listeners take it; nobody listening now, nobody reads it.
+    static const QMetaMethod changed = QMetaMethod::fromSignal(&TeskDB::signalTeamChanged);
+    std::shared_ptr<const WrittenRows::Mark> mark = isSignalConnected(changed) ? team.markStoredRow(this) : nullptr;
+    notify([this, stored, changes, storedBy, mark, undone = undoneCount()] {
         const NotificationScope<NotifiedTeam> scope(m_notifiedTeam, stored->id);
         m_notifiedTeam.stored = stored;
-        m_notifiedTeam.stampStore(changes, storedBy);
+        m_notifiedTeam.stampStore(changes, storedBy, undone);
+        m_notifiedTeam.storedRow = mark;
         emit signalTeamChanged(stored->id);
     });
 }

@@ -221,6 +221,11 @@ bool TeskTeamData::asStored(TeskTeamData& out) const
     return true;
 }
 
+std::shared_ptr<const WrittenRows::Mark> TeskTeamData::markStoredRow(TeskDB* db) const
+{
+    return db && id >= 1 ? db->markWrittenRow(teskteamdata::kTable, id) : nullptr;
+}
+
 bool TeskTeamData::selectIds(TeskDB* db, const QList<int>& ids, GemoDBList<TeskTeamData>& out)
 {
     out.clear();

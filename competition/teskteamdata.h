@@ -5,9 +5,12 @@
 
 #include "db/gemodblist.h"
 #include "db/teamdatabase.h"
+#include "db/writtenrows.h"
 
 #include <QString>
 #include <QStringList>
+
+#include <memory>
 
 class TeskDB;
 
@@ -51,6 +54,9 @@ public:
     // texts in their stored form, the places the table has); false when
     // that is not known without reading it.
     bool asStored(TeskTeamData& out) const;
+    // The mark of the row the last store wrote, for a store that was the
+    // connection's last change (GemoDB::markWrittenRow); none otherwise.
+    std::shared_ptr<const WrittenRows::Mark> markStoredRow(TeskDB* db) const;
     // A row as the table gives it, in stored order.
     static TeskTeamData fromRow(const QStringList& row);
 

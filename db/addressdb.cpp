@@ -215,17 +215,24 @@ void AddressDB::announceClubRemoved(int id)
 
 void AddressDB::announceStoredClub(const Club& club)
 {
-    // In a transaction the listeners take the batch at its end, when later
-    // writes have made the stored form stale: nothing is kept.
-    const StoredLogo logo = inTransaction() ? StoredLogo::Unknown
-        : club.storeKeepsLogo()             ? StoredLogo::Kept
-                                            : StoredLogo::Written;
+    // The mark of the club's row follows it to the end of a batch, when the
+    // listeners take it; nobody listening now, nobody reads it.
+    static const QMetaMethod changed = QMetaMethod::fromSignal(&AddressDB::signalVereinChanged);
+    std::shared_ptr<const WrittenRows::Mark> mark =
+        isSignalConnected(changed) ? club.markStoredRow(this) : nullptr;
+    // Unmarked in a transaction, later writes may have made the stored
+    // form stale by the batch's end: nothing is kept.
+    const StoredLogo logo = inTransaction() && !mark ? StoredLogo::Unknown
+        : club.storeKeepsLogo()                      ? StoredLogo::Kept
+                                                     : StoredLogo::Written;
     const QVariantList written = logo == StoredLogo::Written ? club.writtenRow() : QVariantList();
-    notify([this, id = club.id, logo, written, changes = ownChanges(), storedBy = connection()] {
+    notify([this, id = club.id, logo, written, mark, changes = ownChanges(), storedBy = connection(),
+            undone = undoneCount()] {
         const NotificationScope<NotifiedClub> scope(m_notifiedClub, id);
         m_notifiedClub.logo = logo;
         m_notifiedClub.written = written;
-        m_notifiedClub.stampStore(changes, storedBy);
+        m_notifiedClub.stampStore(changes, storedBy, undone);
+        m_notifiedClub.storedRow = mark;
         emit signalVereinChanged(id);
     });
 }
@@ -380,14 +387,14 @@ void AddressDB::announceStoredPerson(const Athlete& person)
     notify([this, id = person.id, written, mark] {
         const NotificationScope<NotifiedPerson> scope(m_notifiedPerson, id);
         m_notifiedPerson.written = written;
-        m_notifiedPerson.writtenRow = mark;
+        m_notifiedPerson.storedRow = mark;
         emit signalSportlerChanged(id);
     });
 }
 
 bool AddressDB::storedPersonRow(const NotifiedPerson& notified, QStringList& row)
 {
-    if (!notified.writtenRow || notified.written.isEmpty() || !markHolds(*notified.writtenRow))
+    if (!notified.storedRow || notified.written.isEmpty() || !markHolds(*notified.storedRow))
         return false;
     const QList<TableDescription::Affinity>& kinds = personColumnKinds();
     return !kinds.isEmpty() && TableDescription::readBack(notified.written, kinds, row);

@@ -150,12 +150,11 @@ protected:
 private:
     // The person's row, for reads of persons by his id alone (with a club
     // or roles).
-    // For a person just stored: the values written, and the mark of the
-    // row they went into, which tells whether the file still holds them.
+    // For a person just stored: the values written (the mark of the row
+    // they went into tells whether the file still holds them).
     struct NotifiedPerson : NotifiedRecord<QStringList>
     {
         QVariantList written;
-        std::shared_ptr<const WrittenRows::Mark> writtenRow;
     };
     // Reads as ::getAthletes does.
     bool readPersons(GemoDBList<Athlete>& out, const Athlete* filter, int roles, int order);

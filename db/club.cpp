@@ -587,3 +587,8 @@ bool deleteAllVereine(GemoDB* db)
         db->restoreError(error);
     return true;
 }
+
+std::shared_ptr<const ::WrittenRows::Mark> Club::markStoredRow(GemoDB* db) const
+{
+    return db && id >= 1 ? db->markWrittenRow(club::kTable, id) : nullptr;
+}

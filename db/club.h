@@ -5,12 +5,15 @@
 #include "db/athlete.h"
 #include "db/gemodblist.h"
 #include "db/storedpicturepart.h"
+#include "db/writtenrows.h"
 #include "pictures/recordpicture.h"
 
 #include <QSize>
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
+
+#include <memory>
 
 class GemoDB;
 
@@ -48,6 +51,9 @@ public:
     // A store leaves the file's logo as it is: the stored one was not read
     // (or withheld) and no new one was given.
     bool storeKeepsLogo() const;
+    // The mark of the row the last store wrote, for a store that was this
+    // connection's last change (GemoDB::markWrittenRow); none otherwise.
+    std::shared_ptr<const ::WrittenRows::Mark> markStoredRow(GemoDB* db) const;
     // The values the last successful insert or update bound, the id
     // included (empty before); where the store kept the file's logo, its
     // logo cell is not what the file holds.

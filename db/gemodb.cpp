@@ -1323,6 +1323,7 @@ GemoDB::FileState GemoDB::fileState()
     if (sqlite3_file_control(m_handle, "main", SQLITE_FCNTL_DATA_VERSION, &version) == SQLITE_OK)
         state.version = version;
     state.ownChanges = qint64(sqlite3_total_changes64(m_handle));
+    state.undone = m_writtenRows->undoneCount();
     return state;
 }
 

@@ -80,6 +80,9 @@ public:
     // table with triggers or keys besides its row id, which may change or
     // take away rows untold, or where the last change was another row's.
     std::shared_ptr<const WrittenRows::Mark> markWrittenRow(const char* table, qint64 rowid);
+    // How often this connection's writes were undone (a rollback, also to a
+    // savepoint): the count of changed rows does not go back.
+    quint64 undoneCount() const { return m_writtenRows->undoneCount(); }
     bool markHolds(const WrittenRows::Mark& mark);
     // The files of this process's databases that have a transaction open
     // now. Nobody may be asked while a write lock is held: the tests' prompt
@@ -132,10 +135,12 @@ public:
         // This connection's changed rows, which count at once, before their
         // transaction commits.
         qint64 ownChanges = 0;
+        // Its rollbacks, which take changes back without counting.
+        quint64 undone = 0;
         bool operator==(const FileState& other) const
         {
             return version >= 0 && connection == other.connection && version == other.version
-                && ownChanges == other.ownChanges;
+                && ownChanges == other.ownChanges && undone == other.undone;
         }
         bool operator!=(const FileState& other) const { return !(*this == other); }
     };

@@ -2,7 +2,7 @@
 // A record a change notification is about, read once for all its
 // listeners: while its signal goes out, a read of it by its id alone (as
 // the listeners read) takes what the first such read got, as long as no
-// statement of this connection changed a row since.
+// statement of this connection changed a row or undid changes since.
 
 #include "db/gemodb.h"
 
@@ -13,6 +13,7 @@ struct NotifiedRecord
     bool read = false;
     bool found = false;
     qint64 changes = -1;
+    quint64 undone = 0;
     quint64 connection = 0;
     Value value;
     // Where the change is a store: the moment of the store, after which
@@ -20,15 +21,24 @@ struct NotifiedRecord
     // connection writes nothing more.
     qint64 storedChanges = -1;
     quint64 storedConnection = 0;
+    // Or, where the store marked the row it wrote, that row's mark: it
+    // holds through later writes of other rows, to the end of a batch.
+    std::shared_ptr<const WrittenRows::Mark> storedRow;
 
-    void stampStore(qint64 changes, quint64 connectionOfStore)
+    quint64 storedUndone = 0;
+
+    void stampStore(qint64 changes, quint64 connectionOfStore, quint64 undone)
     {
         storedChanges = changes;
         storedConnection = connectionOfStore;
+        storedUndone = undone;
     }
     bool storeStillHolds(GemoDB& db) const
     {
-        return storedChanges >= 0 && storedChanges == db.ownChanges() && storedConnection == db.connection();
+        if (storedRow)
+            return db.markHolds(*storedRow);
+        return storedChanges >= 0 && storedChanges == db.ownChanges() && storedConnection == db.connection()
+            && storedUndone == db.undoneCount();
     }
 
     // The record as last read, or read now by readRecord(id, value, found);
@@ -38,12 +48,14 @@ struct NotifiedRecord
     {
         // Another file opened meanwhile counts its changes anew.
         const qint64 now = db.ownChanges();
-        if (read && changes == now && connection == db.connection())
+        const quint64 undoneNow = db.undoneCount();
+        if (read && changes == now && undone == undoneNow && connection == db.connection())
             return true;
         if (!readRecord(id, value, found))
             return false;
         read = true;
         changes = now;
+        undone = undoneNow;
         connection = db.connection();
         return true;
     }

@@ -65,6 +65,12 @@ void WrittenRows::undone()
     ++m_undone;
 }
 
+quint64 WrittenRows::undoneCount() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_undone;
+}
+
 void WrittenRows::reset()
 {
     QMutexLocker lock(&m_mutex);

@@ -45,6 +45,8 @@ public:
     void undone();
     // Another file or none: every mark ends.
     void reset();
+    // How many rollbacks there were.
+    quint64 undoneCount() const;
     // The row of the main database's table that the last change the engine
     // told of was, marked from now on; none where that change was of
     // another row. changedRows as for holds().

@@ -521,6 +521,7 @@ private slots:
         QTest::newRow("a text the store changes") << "Nord \"1\" & Co; A\\B" << false << QString() << false;
         QTest::newRow("more regulars than the table keeps") << "Nord 8" << true << QString() << true;
         QTest::newRow("written over in the same transaction") << "Nord Eins" << false << "Anders" << true;
+        QTest::newRow("taken back to a savepoint") << "Nord Eins" << false << "*undone*" << true;
     }
 
     void storedTeamTakenAsTheFileHoldsIt()
@@ -548,8 +549,14 @@ private slots:
             QVERIFY(db->updateTeam(team));
         } else {
             TransactionGuard guard(db.get());
+            if (overwrite == QLatin1String("*undone*"))
+                QVERIFY(db->exec("SAVEPOINT vorher;"));
             QVERIFY(db->updateTeam(team));
-            QVERIFY(db->exec(QStringLiteral("UPDATE TeskTeams SET Name = ? WHERE ID = ?;"), {overwrite, teamNord}));
+            if (overwrite == QLatin1String("*undone*")) {
+                QVERIFY(db->exec("ROLLBACK TO SAVEPOINT vorher; RELEASE SAVEPOINT vorher;"));
+            } else {
+                QVERIFY(db->exec(QStringLiteral("UPDATE TeskTeams SET Name = ? WHERE ID = ?;"), {overwrite, teamNord}));
+            }
             QVERIFY(guard.commit());
         }
         db->setStatementHook(nullptr);

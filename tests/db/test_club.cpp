@@ -289,6 +289,18 @@ void TestClub::storedLogoReadInParts()
     QCOMPARE(readClubLogoPart(m_db, empty, 1024, packedNone), LogoPart::Whole);
     QCOMPARE(packedNone.text, QByteArray("AAAAAA=="));
 
+    // Written over in a transaction that is then rolled back, after part of
+    // the text written was read: the text the file holds again is read
+    // from its start, not its rest after the other's first part.
+    StoredPictureText undone;
+    QVERIFY(m_db->exec("BEGIN;"));
+    QVERIFY(m_db->exec(QStringLiteral("UPDATE vereine SET Logo = ? WHERE ID = ?;"),
+                       QVariantList{QString(storedText.size(), QLatin1Char('B')), logo}));
+    QCOMPARE(readClubLogoPart(m_db, logo, 10, undone), LogoPart::More);
+    QVERIFY(m_db->exec("ROLLBACK;"));
+    QCOMPARE(readClubLogoPart(m_db, logo, 1024 * 1024, undone), LogoPart::Whole);
+    QCOMPARE(undone.text, storedText);
+
     // Stored anew, shorter, after part of the old one was read.
     StoredPictureText changed;
     QCOMPARE(readClubLogoPart(m_db, logo, 10, changed), LogoPart::More);

@@ -552,6 +552,8 @@ private slots:
         QTest::newRow("texts that read as numbers") << "numbers" << 0;
         QTest::newRow("added") << "added" << 0;
         QTest::newRow("written to after the store") << "written after" << 1;
+        QTest::newRow("stored with another in one transaction") << "batch" << 0;
+        QTest::newRow("taken back to a savepoint") << "undone" << 1;
         QTest::newRow("read without its logo") << "without logo" << 1;
         QTest::newRow("a club table with a column of numbers") << "number column" << 1;
         QTest::newRow("a club table with its columns in another order") << "column order" << 1;
@@ -621,6 +623,19 @@ private slots:
             QVERIFY(m_db->updateVerein(club));
             QVERIFY(m_db->exec(QStringLiteral("UPDATE vereine SET Ort = 'Nachher' WHERE ID = %1;").arg(id)));
             QVERIFY(guard.commit());
+        } else if (change == QLatin1String("batch") || change == QLatin1String("undone")) {
+            TransactionGuard guard(m_db.get());
+            if (change == QLatin1String("undone"))
+                QVERIFY(m_db->exec("SAVEPOINT vorher;"));
+            QVERIFY(m_db->updateVerein(club));
+            if (change == QLatin1String("undone")) {
+                QVERIFY(m_db->exec("ROLLBACK TO SAVEPOINT vorher; RELEASE SAVEPOINT vorher;"));
+            } else {
+                Club other;
+                other.setName(QStringLiteral("RV Dazu"));
+                QVERIFY(m_db->insertVerein(other) > 0);
+            }
+            QVERIFY(guard.commit());
         } else {
             QVERIFY(m_db->updateVerein(club));
         }
@@ -629,6 +644,64 @@ private slots:
         Club fresh;
         QVERIFY(m_db->getVerein(fresh, heardId, PictureColumn::Skipped));
         QCOMPARE(heard, fields(fresh));
+    }
+
+    void storedTeamInABatchTakenAsTheFileHoldsIt_data()
+    {
+        QTest::addColumn<QString>("after");
+        QTest::addColumn<int>("reads");
+        QTest::newRow("another record stored after it") << "other" << 0;
+        QTest::newRow("its row written to after it") << "written after" << 1;
+        QTest::newRow("taken back to a savepoint") << "undone" << 1;
+    }
+
+    // A team stored in a transaction: a listener that reads it as its
+    // change goes out at the batch's end gets it as the file holds it,
+    // without a read where nothing wrote its row since.
+    void storedTeamInABatchTakenAsTheFileHoldsIt()
+    {
+        QFETCH(QString, after);
+        QFETCH(int, reads);
+        TeskTeamData team;
+        team.setName(QStringLiteral("Nord 1"));
+        const int id = m_db->insertTeam(team);
+        QVERIFY(id > 0);
+        int teamReads = 0;
+        bool notifying = false;
+        m_db->setStatementHook([&](const QString& sql) {
+            if (notifying && sql.contains(QLatin1String("FROM TeskTeams"), Qt::CaseInsensitive))
+                ++teamReads;
+        });
+        const auto unhook = qScopeGuard([this] { m_db->setStatementHook(nullptr); });
+        QString heard;
+        connect(m_db.get(), &TeskDB::signalTeamChanged, this, [&](int notified) {
+            TeskTeamData read;
+            notifying = true;
+            if (notified == id)
+                heard = m_db->getTeam(read, notified) ? read.name : QStringLiteral("-");
+            notifying = false;
+        });
+        {
+            TransactionGuard guard(m_db.get());
+            if (after == QLatin1String("undone"))
+                QVERIFY(m_db->exec("SAVEPOINT vorher;"));
+            team.setName(QStringLiteral("Nord Eins"));
+            QVERIFY(m_db->updateTeam(team));
+            if (after == QLatin1String("other")) {
+                Club club;
+                club.setName(QStringLiteral("RV Danach"));
+                QVERIFY(m_db->insertVerein(club) > 0);
+            } else if (after == QLatin1String("written after")) {
+                QVERIFY(m_db->exec(QStringLiteral("UPDATE TeskTeams SET Name = 'Nachher' WHERE ID = %1;").arg(id)));
+            } else {
+                QVERIFY(m_db->exec("ROLLBACK TO SAVEPOINT vorher; RELEASE SAVEPOINT vorher;"));
+            }
+            QVERIFY(guard.commit());
+        }
+        QCOMPARE(teamReads, reads);
+        TeskTeamData fresh;
+        QVERIFY(m_db->getTeam(fresh, id));
+        QCOMPARE(heard, fresh.name);
     }
 
     void storedPersonTakenAsTheFileHoldsIt_data()
