@@ -128,6 +128,33 @@ private:
         }
     }
 
+    // Counts the statements that read records of table while notifying is
+    // set; unhooked as the returned guard goes.
+    [[nodiscard]] auto countReads(const QString& table, const bool& notifying, int& reads)
+    {
+        m_db->setStatementHook([table, &notifying, &reads](const QString& sql) {
+            if (notifying && sql.contains(QLatin1String("FROM ") + table, Qt::CaseInsensitive)
+                && sql.contains(QLatin1String("WHERE"), Qt::CaseInsensitive))
+                ++reads;
+        });
+        return qScopeGuard([this] { m_db->setStatementHook(nullptr); });
+    }
+
+    // store in one transaction with afterwards (a later write); undone: the
+    // store taken back to a savepoint instead.
+    void storeInATransaction(const std::function<bool()>& store, const std::function<bool()>& afterwards, bool undone)
+    {
+        TransactionGuard guard(m_db.get());
+        if (undone)
+            QVERIFY(m_db->exec("SAVEPOINT vorher;"));
+        QVERIFY(store());
+        if (undone)
+            QVERIFY(m_db->exec("ROLLBACK TO SAVEPOINT vorher; RELEASE SAVEPOINT vorher;"));
+        else if (afterwards)
+            QVERIFY(afterwards());
+        QVERIFY(guard.commit());
+    }
+
 private slots:
     void init()
     {
@@ -365,11 +392,7 @@ private slots:
         bool notifying = false;
         int personReads = 0;
         QList<QStringList> heard;
-        m_db->setStatementHook([&](const QString& sql) {
-            if (notifying && sql.contains(QLatin1String("FROM sportler"), Qt::CaseInsensitive))
-                ++personReads;
-        });
-        const auto unhook = qScopeGuard([this] { m_db->setStatementHook(nullptr); });
+        const auto unhook = countReads(QStringLiteral("sportler"), notifying, personReads);
         listenThrice(&AddressDB::signalSportlerChanged, &AddressDB::signalSportlerRemoved, id, notifying, heard,
                      [&](int notified) { return readsOf(notified, clubA, clubB); });
         if (store == QLatin1String("stored")) {
@@ -495,12 +518,7 @@ private slots:
         int clubReads = 0;
         QList<QStringList> heard;
         bool logoHeard = false;
-        m_db->setStatementHook([&](const QString& sql) {
-            if (notifying && sql.contains(QLatin1String("FROM vereine"), Qt::CaseInsensitive)
-                && sql.contains(QLatin1String("WHERE"), Qt::CaseInsensitive))
-                ++clubReads;
-        });
-        const auto unhook = qScopeGuard([this] { m_db->setStatementHook(nullptr); });
+        const auto unhook = countReads(QStringLiteral("vereine"), notifying, clubReads);
         listenThrice(&AddressDB::signalVereinChanged, &AddressDB::signalVereinRemoved, id, notifying, heard,
                      [this](int notified) { return clubReadsOf(notified); });
         if (store == QLatin1String("stored")) {
@@ -592,12 +610,7 @@ private slots:
                                                                                   : PictureColumn::Read));
         int clubReads = 0;
         bool notifying = false;
-        m_db->setStatementHook([&](const QString& sql) {
-            if (notifying && sql.contains(QLatin1String("FROM vereine"), Qt::CaseInsensitive)
-                && sql.contains(QLatin1String("WHERE"), Qt::CaseInsensitive))
-                ++clubReads;
-        });
-        const auto unhook = qScopeGuard([this] { m_db->setStatementHook(nullptr); });
+        const auto unhook = countReads(QStringLiteral("vereine"), notifying, clubReads);
         int heardId = 0;
         QStringList heard;
         connect(m_db.get(), &AddressDB::signalVereinChanged, this, [&](int notified) {
@@ -618,24 +631,18 @@ private slots:
             added.setName(QStringLiteral("RV Dazu"));
             added.number = QStringLiteral("007");
             QCOMPARE(m_db->insertVerein(added), id + 1);
-        } else if (change == QLatin1String("written after")) {
-            TransactionGuard guard(m_db.get());
-            QVERIFY(m_db->updateVerein(club));
-            QVERIFY(m_db->exec(QStringLiteral("UPDATE vereine SET Ort = 'Nachher' WHERE ID = %1;").arg(id)));
-            QVERIFY(guard.commit());
-        } else if (change == QLatin1String("batch") || change == QLatin1String("undone")) {
-            TransactionGuard guard(m_db.get());
-            if (change == QLatin1String("undone"))
-                QVERIFY(m_db->exec("SAVEPOINT vorher;"));
-            QVERIFY(m_db->updateVerein(club));
-            if (change == QLatin1String("undone")) {
-                QVERIFY(m_db->exec("ROLLBACK TO SAVEPOINT vorher; RELEASE SAVEPOINT vorher;"));
-            } else {
-                Club other;
-                other.setName(QStringLiteral("RV Dazu"));
-                QVERIFY(m_db->insertVerein(other) > 0);
-            }
-            QVERIFY(guard.commit());
+        } else if (change == QLatin1String("written after") || change == QLatin1String("batch")
+                   || change == QLatin1String("undone")) {
+            storeInATransaction([&] { return m_db->updateVerein(club); },
+                                [&] {
+                                    if (change == QLatin1String("written after"))
+                                        return m_db->exec(
+                                            QStringLiteral("UPDATE vereine SET Ort = 'Nachher' WHERE ID = %1;").arg(id));
+                                    Club other;
+                                    other.setName(QStringLiteral("RV Dazu"));
+                                    return m_db->insertVerein(other) > 0;
+                                },
+                                change == QLatin1String("undone"));
         } else {
             QVERIFY(m_db->updateVerein(club));
         }
@@ -668,11 +675,7 @@ private slots:
         QVERIFY(id > 0);
         int teamReads = 0;
         bool notifying = false;
-        m_db->setStatementHook([&](const QString& sql) {
-            if (notifying && sql.contains(QLatin1String("FROM TeskTeams"), Qt::CaseInsensitive))
-                ++teamReads;
-        });
-        const auto unhook = qScopeGuard([this] { m_db->setStatementHook(nullptr); });
+        const auto unhook = countReads(QStringLiteral("TeskTeams"), notifying, teamReads);
         QString heard;
         connect(m_db.get(), &TeskDB::signalTeamChanged, this, [&](int notified) {
             TeskTeamData read;
@@ -681,23 +684,19 @@ private slots:
                 heard = m_db->getTeam(read, notified) ? read.name : QStringLiteral("-");
             notifying = false;
         });
-        {
-            TransactionGuard guard(m_db.get());
-            if (after == QLatin1String("undone"))
-                QVERIFY(m_db->exec("SAVEPOINT vorher;"));
-            team.setName(QStringLiteral("Nord Eins"));
-            QVERIFY(m_db->updateTeam(team));
-            if (after == QLatin1String("other")) {
-                Club club;
-                club.setName(QStringLiteral("RV Danach"));
-                QVERIFY(m_db->insertVerein(club) > 0);
-            } else if (after == QLatin1String("written after")) {
-                QVERIFY(m_db->exec(QStringLiteral("UPDATE TeskTeams SET Name = 'Nachher' WHERE ID = %1;").arg(id)));
-            } else {
-                QVERIFY(m_db->exec("ROLLBACK TO SAVEPOINT vorher; RELEASE SAVEPOINT vorher;"));
-            }
-            QVERIFY(guard.commit());
-        }
+        team.setName(QStringLiteral("Nord Eins"));
+        storeInATransaction([&] { return m_db->updateTeam(team); },
+                            [&] {
+                                if (after == QLatin1String("written after"))
+                                    return m_db->exec(
+                                        QStringLiteral("UPDATE TeskTeams SET Name = 'Nachher' WHERE ID = %1;").arg(id));
+                                Club club;
+                                club.setName(QStringLiteral("RV Danach"));
+                                return m_db->insertVerein(club) > 0;
+                            },
+                            after == QLatin1String("undone"));
+        if (QTest::currentTestFailed())
+            return;
         QCOMPARE(teamReads, reads);
         TeskTeamData fresh;
         QVERIFY(m_db->getTeam(fresh, id));
@@ -755,11 +754,7 @@ private slots:
         QVERIFY(m_db->insertAthlete(person) > 0);
         int personReads = 0;
         bool notifying = false;
-        m_db->setStatementHook([&](const QString& sql) {
-            if (notifying && sql.contains(QLatin1String("FROM sportler"), Qt::CaseInsensitive))
-                ++personReads;
-        });
-        const auto unhook = qScopeGuard([this] { m_db->setStatementHook(nullptr); });
+        const auto unhook = countReads(QStringLiteral("sportler"), notifying, personReads);
         QMap<int, QStringList> heard;
         connect(m_db.get(), &AddressDB::signalSportlerChanged, this, [&](int notified) {
             notifying = true;
@@ -777,24 +772,23 @@ private slots:
             || change == QLatin1String("number column") || change == QLatin1String("trigger")) {
             QVERIFY(m_db->updateAthlete(person));
         } else {
-            TransactionGuard guard(m_db.get());
-            if (change == QLatin1String("undone"))
-                QVERIFY(m_db->exec("SAVEPOINT vorher;"));
-            QVERIFY(m_db->updateAthlete(person));
-            if (change == QLatin1String("batch")) {
-                Athlete other;
-                other.setFirstName(QStringLiteral("Otto"));
-                other.setLastName(QStringLiteral("Zwei"));
-                other.clubId = clubId;
-                QVERIFY(m_db->insertAthlete(other) > 0);
-            } else if (change == QLatin1String("written after")) {
-                QVERIFY(m_db->exec(QStringLiteral("UPDATE Sportler SET Ort = 'Nachher' WHERE ID = %1;").arg(person.id)));
-            } else if (change == QLatin1String("moved after")) {
-                QVERIFY(m_db->exec(QStringLiteral("UPDATE Sportler SET Verein = %1 WHERE Verein = %1;").arg(clubId)));
-            } else if (change == QLatin1String("undone")) {
-                QVERIFY(m_db->exec("ROLLBACK TO SAVEPOINT vorher; RELEASE SAVEPOINT vorher;"));
-            }
-            QVERIFY(guard.commit());
+            storeInATransaction([&] { return m_db->updateAthlete(person); },
+                                [&] {
+                                    if (change == QLatin1String("written after"))
+                                        return m_db->exec(QStringLiteral("UPDATE Sportler SET Ort = 'Nachher' WHERE ID = %1;")
+                                                              .arg(person.id));
+                                    if (change == QLatin1String("moved after"))
+                                        return m_db->exec(
+                                            QStringLiteral("UPDATE Sportler SET Verein = %1 WHERE Verein = %1;").arg(clubId));
+                                    Athlete other;
+                                    other.setFirstName(QStringLiteral("Otto"));
+                                    other.setLastName(QStringLiteral("Zwei"));
+                                    other.clubId = clubId;
+                                    return m_db->insertAthlete(other) > 0;
+                                },
+                                change == QLatin1String("undone"));
+            if (QTest::currentTestFailed())
+                return;
         }
         QCOMPARE(personReads, reads);
         QVERIFY(heard.contains(person.id));
