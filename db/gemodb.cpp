@@ -728,10 +728,11 @@ bool GemoDB::rowsMarkable(const char* table)
         m_markableTables.clear();
         m_markableConnection = m_connection;
     }
-    const QString name = QString::fromUtf8(table).toLower();
-    const auto known = m_markableTables.constFind(name);
+    // Asked by the stores of a few tables, each by its own constant name.
+    const auto known = m_markableTables.constFind(table);
     if (known != m_markableTables.constEnd())
         return *known;
+    const QString name = QString::fromUtf8(table).toLower();
     // A trigger may change the row written, or others, in the store's own
     // statement; a key of its own lets a replace take another row away
     // untold.
@@ -752,7 +753,7 @@ bool GemoDB::rowsMarkable(const char* table)
         if (uniqueCell < 0 || index.value(uniqueCell) != QLatin1String("0"))
             markable = false;
     }
-    m_markableTables.insert(name, markable);
+    m_markableTables.insert(table, markable);
     return markable;
 }
 

@@ -337,7 +337,7 @@ private:
     void noteUndo(const char* sql);
     void noteUndo(const QString& sql);
     // Whether rows of table may be marked as written (markWrittenRow);
-    // asked once per connection.
+    // asked once per connection and name (a constant of the program's).
     bool rowsMarkable(const char* table);
     void announceStatement(const char* sql) const
     {
@@ -377,7 +377,7 @@ private:
     bool m_ownWrite = false;
     // The rows this connection changed, as the engine tells of them.
     std::shared_ptr<WrittenRows> m_writtenRows = std::make_shared<WrittenRows>();
-    QHash<QString, bool> m_markableTables;
+    QHash<const char*, bool> m_markableTables;
     quint64 m_markableConnection = 0;
     bool m_descriptorValid = false;
     int m_magic = -1;

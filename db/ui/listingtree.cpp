@@ -92,6 +92,17 @@ ListingTree::ListingTree(QWidget* parent)
     m_afterRemoval = view->method(view->indexOfSlot("_q_rowsRemoved(QModelIndex,int,int)"));
     m_replaced = m_replaced && m_afterRemoval.isValid();
     setVerticalScrollBar(new SteadyScrollBar(Qt::Vertical, this));
+    // Rows put in, taken out or moved at the top level: the places the
+    // rows were told are stale from there on.
+    const auto rowsMoved = [this](const QModelIndex& under, int, int) {
+        if (!under.isValid())
+            m_rowPlacesKnown = false;
+    };
+    connect(model(), &QAbstractItemModel::rowsInserted, this, rowsMoved);
+    connect(model(), &QAbstractItemModel::rowsRemoved, this, rowsMoved);
+    connect(model(), &QAbstractItemModel::rowsMoved, this, [this] { m_rowPlacesKnown = false; });
+    connect(model(), &QAbstractItemModel::layoutChanged, this, [this] { m_rowPlacesKnown = false; });
+    connect(model(), &QAbstractItemModel::modelReset, this, [this] { m_rowPlacesKnown = false; });
 }
 
 ListingTree::ShownParent ListingTree::shownParent(const QModelIndex& parent) const
@@ -118,6 +129,9 @@ int ListingTree::topLevelRow(const QTreeWidgetItem* item) const
 
 void ListingTree::rememberRowPlaces()
 {
+    // Told since and nothing moved: each row still knows its place.
+    if (m_rowPlacesKnown)
+        return;
     const QTreeWidgetItem* root = invisibleRootItem();
     // A sort put off happens now, once.
     if (!root->child(0))
@@ -128,6 +142,7 @@ void ListingTree::rememberRowPlaces()
         if (QTreeWidgetItemPrivate* item = rows.at(row)->*privatePart)
             item->rowGuess = row;
     }
+    m_rowPlacesKnown = true;
 }
 
 int topLevelRowOf(const QTreeWidget* tree, const QTreeWidgetItem* item)

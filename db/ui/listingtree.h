@@ -33,7 +33,8 @@ public:
     // model finds an item it has to look up (every change of a cell) where
     // it last found it; an item looked up for the first time since the
     // rows were filled or sorted, or with rows put in or taken out above
-    // it, it finds by a walk from the last row.
+    // it, it finds by a walk from the last row. Nothing to do where the
+    // rows were told and none was put in, taken out or moved since.
     void rememberRowPlaces();
 
 protected:
@@ -117,6 +118,8 @@ private:
     // The view's own handler of removed rows is out of the way; without
     // that every change goes the view's way.
     bool m_replaced = false;
+    // Every top-level row was told its place and none moved since.
+    bool m_rowPlacesKnown = false;
     QMetaMethod m_afterRemoval;
 
     // The cells' heights of the first shown row as last measured, by
