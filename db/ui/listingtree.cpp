@@ -98,11 +98,20 @@ ListingTree::ListingTree(QWidget* parent)
         if (!under.isValid())
             m_rowPlacesKnown = false;
     };
-    connect(model(), &QAbstractItemModel::rowsInserted, this, rowsMoved);
-    connect(model(), &QAbstractItemModel::rowsRemoved, this, rowsMoved);
-    connect(model(), &QAbstractItemModel::rowsMoved, this, [this] { m_rowPlacesKnown = false; });
-    connect(model(), &QAbstractItemModel::layoutChanged, this, [this] { m_rowPlacesKnown = false; });
-    connect(model(), &QAbstractItemModel::modelReset, this, [this] { m_rowPlacesKnown = false; });
+    const auto allMoved = [this] { m_rowPlacesKnown = false; };
+    m_placeWatches = {connect(model(), &QAbstractItemModel::rowsInserted, this, rowsMoved),
+                      connect(model(), &QAbstractItemModel::rowsRemoved, this, rowsMoved),
+                      connect(model(), &QAbstractItemModel::rowsMoved, this, allMoved),
+                      connect(model(), &QAbstractItemModel::layoutChanged, this, allMoved),
+                      connect(model(), &QAbstractItemModel::modelReset, this, allMoved)};
+}
+
+ListingTree::~ListingTree()
+{
+    // The base's end empties the model, whose signals would reach this
+    // tree's part when it is gone already.
+    for (const QMetaObject::Connection& watch : qAsConst(m_placeWatches))
+        disconnect(watch);
 }
 
 ListingTree::ShownParent ListingTree::shownParent(const QModelIndex& parent) const

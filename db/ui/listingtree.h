@@ -16,6 +16,8 @@
 #include <QTreeWidget>
 #include <QVector>
 
+#include <vector>
+
 class QAbstractItemDelegate;
 class QStyle;
 
@@ -24,6 +26,7 @@ class ListingTree : public QTreeWidget
     Q_OBJECT
 public:
     explicit ListingTree(QWidget* parent = nullptr);
+    ~ListingTree() override;
 
     // The top-level row number of an item of this tree, -1 for none: the
     // model's own lookup, which tries where the item last was before it
@@ -118,8 +121,10 @@ private:
     // The view's own handler of removed rows is out of the way; without
     // that every change goes the view's way.
     bool m_replaced = false;
-    // Every top-level row was told its place and none moved since.
+    // Every top-level row was told its place and none moved since; the
+    // model's signals that end it.
     bool m_rowPlacesKnown = false;
+    std::vector<QMetaObject::Connection> m_placeWatches;
     QMetaMethod m_afterRemoval;
 
     // The cells' heights of the first shown row as last measured, by
