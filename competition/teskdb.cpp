@@ -21,7 +21,6 @@
 
 #include <QCoreApplication>
 #include <QDebug>
-#include <QMetaMethod>
 
 #include <algorithm>
 #include <type_traits>
@@ -600,9 +599,9 @@ void TeskDB::announceTeam(const TeskTeamData& team)
     const qint64 changes = ownChanges();
     const quint64 storedBy = connection();
     // The mark of the team's row follows it to the end of a batch, when the
-    // listeners take it; nobody listening now, nobody reads it.
-    static const QMetaMethod changed = QMetaMethod::fromSignal(&TeskDB::signalTeamChanged);
-    std::shared_ptr<const WrittenRows::Mark> mark = isSignalConnected(changed) ? team.markStoredRow(this) : nullptr;
+    // listeners take it.
+    std::shared_ptr<const WrittenRows::Mark> mark =
+        markHeardRow(&TeskDB::signalTeamChanged, TeskTeamData::table(), team.id);
     notify([this, stored, changes, storedBy, mark, undone = undoneCount()] {
         const NotificationScope<NotifiedTeam> scope(m_notifiedTeam, stored->id);
         m_notifiedTeam.stored = stored;
@@ -621,7 +620,7 @@ bool TeskDB::getTeam(TeskTeamData& out, int id)
         // Nothing written after the store (a later store in the same
         // transaction, a statement of its own): the team as stored is what
         // the file holds.
-        found = notified.stored && notified.storeStillHolds(*this) && notified.stored->asStored(team);
+        found = notified.stored && notified.storeStillHolds(*this) && notified.stored->asStored(this, team);
         if (!found)
             found = readTeam(this, team, teamId);
         return true;

@@ -210,20 +210,20 @@ TeskTeamData TeskTeamData::fromRow(const QStringList& row)
     return team;
 }
 
-bool TeskTeamData::asStored(TeskTeamData& out) const
+bool TeskTeamData::asStored(TeskDB* db, TeskTeamData& out) const
 {
-    if (id < 1)
+    if (id < 1 || !db)
         return false;
     QStringList texts;
-    if (!TableDescription::readBack(teskteamdata::rowOf(*this), texts))
+    if (!db->writtenRowReadBack(teskteamdata::teamTable(), teskteamdata::rowOf(*this), texts))
         return false;
     out = fromRow(texts);
     return true;
 }
 
-std::shared_ptr<const WrittenRows::Mark> TeskTeamData::markStoredRow(TeskDB* db) const
+const TableDescription& TeskTeamData::table()
 {
-    return db && id >= 1 ? db->markWrittenRow(teskteamdata::kTable, id) : nullptr;
+    return teskteamdata::teamTable();
 }
 
 bool TeskTeamData::selectIds(TeskDB* db, const QList<int>& ids, GemoDBList<TeskTeamData>& out)

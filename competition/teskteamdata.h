@@ -5,13 +5,11 @@
 
 #include "db/gemodblist.h"
 #include "db/teamdatabase.h"
-#include "db/writtenrows.h"
 
 #include <QString>
 #include <QStringList>
 
-#include <memory>
-
+class TableDescription;
 class TeskDB;
 
 class TeskTeamData : public TeamDataBase
@@ -50,13 +48,13 @@ public:
     static bool selectByDiscipline(TeskDB* db, GemoDBList<TeskTeamData>& out, int discipline);
     // The teams of those ids that are stored, in no particular order.
     static bool selectIds(TeskDB* db, const QList<int>& ids, GemoDBList<TeskTeamData>& out);
-    // The team as a read of its row gives it back once it is stored (the
-    // texts in their stored form, the places the table has); false when
-    // that is not known without reading it.
-    bool asStored(TeskTeamData& out) const;
-    // The mark of the row the last store wrote, for a store that was the
-    // connection's last change (GemoDB::markWrittenRow); none otherwise.
-    std::shared_ptr<const WrittenRows::Mark> markStoredRow(TeskDB* db) const;
+    // The team as a read of its row in db's file gives it back once it is
+    // stored (the texts in their stored form, the places the table has);
+    // false when that is not known without reading it
+    // (GemoDB::writtenRowReadBack).
+    bool asStored(TeskDB* db, TeskTeamData& out) const;
+    // The layout of the teams' table.
+    static const TableDescription& table();
     // A row as the table gives it, in stored order.
     static TeskTeamData fromRow(const QStringList& row);
 

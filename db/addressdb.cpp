@@ -18,7 +18,6 @@
 #include "db/transactionguard.h"
 
 #include <QCoreApplication>
-#include <QMetaMethod>
 #include <QDebug>
 
 namespace {
@@ -186,8 +185,8 @@ bool AddressDB::readNotifiedClub(Club& out, bool& found)
         // A club just stored, with nothing written since: as the file holds
         // it, without reading it back.
         const NotifiedClub& notified = m_notifiedClub;
-        if (notified.logo == StoredLogo::Written && notified.storeStillHolds(*this) && clubTableKeepsTexts()
-            && Club::fromWrittenRow(notified.written, club)) {
+        if (notified.logo == StoredLogo::Written && notified.storeStillHolds(*this)
+            && Club::fromWrittenRow(this, notified.written, club)) {
             isThere = true;
             return true;
         }
@@ -216,10 +215,8 @@ void AddressDB::announceClubRemoved(int id)
 void AddressDB::announceStoredClub(const Club& club)
 {
     // The mark of the club's row follows it to the end of a batch, when the
-    // listeners take it; nobody listening now, nobody reads it.
-    static const QMetaMethod changed = QMetaMethod::fromSignal(&AddressDB::signalVereinChanged);
-    std::shared_ptr<const WrittenRows::Mark> mark =
-        isSignalConnected(changed) ? club.markStoredRow(this) : nullptr;
+    // listeners take it.
+    std::shared_ptr<const WrittenRows::Mark> mark = markHeardRow(&AddressDB::signalVereinChanged, Club::table(), club.id);
     // Unmarked in a transaction, later writes may have made the stored
     // form stale by the batch's end: nothing is kept.
     const StoredLogo logo = inTransaction() && !mark ? StoredLogo::Unknown
@@ -235,19 +232,6 @@ void AddressDB::announceStoredClub(const Club& club)
         m_notifiedClub.storedRow = mark;
         emit signalVereinChanged(id);
     });
-}
-
-bool AddressDB::clubTableKeepsTexts()
-{
-    if (m_clubTextsConnection == connection() && connection() != 0)
-        return m_clubTablekeepsTexts;
-    const Club::WrittenRows rows = Club::writtenRowsReadBack(this);
-    // A table that could not be asked now is asked again next time.
-    if (rows == Club::WrittenRows::Unknown)
-        return false;
-    m_clubTextsConnection = connection();
-    m_clubTablekeepsTexts = rows == Club::WrittenRows::AsGiven;
-    return m_clubTablekeepsTexts;
 }
 
 AddressDB::StoredLogo AddressDB::notifiedClubLogo(int id, RecordPicture& logo)
@@ -379,10 +363,8 @@ void AddressDB::announceStoredPerson(const Athlete& person)
 {
     // The mark follows his row until the notification is done, also to the
     // end of a batch: a store of many in one transaction reads none back.
-    // Nobody listening now, nobody reads him: nothing to keep.
-    static const QMetaMethod changed = QMetaMethod::fromSignal(&AddressDB::signalSportlerChanged);
     std::shared_ptr<const WrittenRows::Mark> mark =
-        isSignalConnected(changed) ? markWrittenRow(sportlerTableName, person.id) : nullptr;
+        markHeardRow(&AddressDB::signalSportlerChanged, sportlerTable(), person.id);
     const QVariantList written = mark ? person.rowValues() : QVariantList();
     notify([this, id = person.id, written, mark] {
         const NotificationScope<NotifiedPerson> scope(m_notifiedPerson, id);
@@ -394,26 +376,8 @@ void AddressDB::announceStoredPerson(const Athlete& person)
 
 bool AddressDB::storedPersonRow(const NotifiedPerson& notified, QStringList& row)
 {
-    if (!notified.storedRow || notified.written.isEmpty() || !markHolds(*notified.storedRow))
-        return false;
-    const QList<TableDescription::Affinity>& kinds = personColumnKinds();
-    return !kinds.isEmpty() && TableDescription::readBack(notified.written, kinds, row);
-}
-
-const QList<TableDescription::Affinity>& AddressDB::personColumnKinds()
-{
-    if (m_personKindsConnection == connection() && connection() != 0)
-        return m_personKinds;
-    QList<TableDescription::Affinity> kinds;
-    const TableDescription::Layout layout = sportlerTable().fileLayout(this, kinds);
-    // A table that could not be asked now is asked again next time.
-    if (layout == TableDescription::Layout::Unknown) {
-        m_personKinds.clear();
-        return m_personKinds;
-    }
-    m_personKindsConnection = connection();
-    m_personKinds = kinds;
-    return m_personKinds;
+    return notified.storedRow && !notified.written.isEmpty() && markHolds(*notified.storedRow)
+        && writtenRowReadBack(sportlerTable(), notified.written, row);
 }
 
 bool AddressDB::readPersons(GemoDBList<Athlete>& out, const Athlete* filter, int roles, int order)

@@ -8,13 +8,11 @@
 #include "db/gemodblist.h"
 #include "db/nameicon.h"
 #include "db/notifiedrecord.h"
-#include "db/tabledescription.h"
 
 #include <QList>
 #include <QPair>
 #include <QString>
 #include <QStringList>
-
 
 class Athlete;
 struct ClubReferences;
@@ -49,8 +47,8 @@ public:
     bool getVerein(Club& out, int id, PictureColumn logo = PictureColumn::Read);
     // What a store did to the logo of the club whose change signal goes
     // out: left it as it was, or wrote logo (empty: none). Unknown for
-    // another club, a removal, a store inside a transaction (its listeners
-    // take the batch at its end), or a file written to since the store.
+    // another club, a removal, a store inside a transaction whose row could
+    // not be marked (GemoDB::markWrittenRow), or its row written to since.
     enum class StoredLogo { Unknown, Kept, Written };
     StoredLogo notifiedClubLogo(int id, RecordPicture& logo);
     // How many clubs there are (no club is read for it).
@@ -165,11 +163,6 @@ private:
     // The person's row as the file holds it after the store, without
     // reading it; false where that is not known.
     bool storedPersonRow(const NotifiedPerson& notified, QStringList& row);
-    // The kinds of the file's person columns (asked once per connection);
-    // empty where its columns are not the program's.
-    const QList<TableDescription::Affinity>& personColumnKinds();
-    quint64 m_personKindsConnection = 0;
-    QList<TableDescription::Affinity> m_personKinds;
 
     NotifiedPerson m_notifiedPerson;
 
@@ -190,11 +183,6 @@ private:
     // A club stored by insertVerein or updateVerein: its logo goes with
     // the notification.
     void announceStoredClub(const Club& club);
-    // Whether the file's club table gives a written row back as given
-    // (Club::writtenRowsReadBack), asked once per opened file.
-    bool clubTableKeepsTexts();
-    quint64 m_clubTextsConnection = 0;
-    bool m_clubTablekeepsTexts = false;
 
     NotifiedClub m_notifiedClub;
 

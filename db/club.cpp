@@ -51,15 +51,14 @@ const QString* cellText(const Club& club, int cell)
     }
 }
 
-// The table's columns, by cell.
-const char* const columns[CellCount] = {"ID",  "Name", "Verband", "Nummer", "Fachwart", "PLZ",  "Ort",
-                                        "Str", "Tel",  "Email",   "Fax",    "Nation",   "Logo"};
-
 // A select term whose value has bit i set when cell i of the row is NULL;
 // empty when no cell is in its expected place. Only cells in their
 // expected place are asked for.
 QString nullCellsTerm(const GemoDBResult& layout)
 {
+    static const char* const columns[CellCount] = {"ID",  "Name", "Verband", "Nummer", "Fachwart",
+                                                   "PLZ", "Ort",  "Str",     "Tel",    "Email",
+                                                   "Fax", "Nation", "Logo"};
     QStringList terms;
     const int cells = qMin(layout.columnNames.size(), int(CellCount));
     for (int cell = NameCell; cell < cells; ++cell) {
@@ -197,35 +196,7 @@ RecordPicture Club::writtenLogo(const QVariantList& written)
     return text.isEmpty() ? RecordPicture() : RecordPicture::fromStoredText(text);
 }
 
-Club::WrittenRows Club::writtenRowsReadBack(GemoDB* db)
-{
-    GemoDBResult layout;
-    if (!db->query(QStringLiteral("PRAGMA table_info(%1);").arg(QLatin1String(club::kTable)), &layout))
-        return WrittenRows::Unknown;
-    // Rows are read by place and written by name: every column in its
-    // place. A column keeps a text as given by the engine's rules for its
-    // declared type: one with INT takes whole numbers; else one with CHAR,
-    // CLOB or TEXT keeps texts, one with BLOB or none any value; any other
-    // takes numbers.
-    if (layout.rows.size() != club::CellCount)
-        return WrittenRows::NotAsGiven;
-    for (int cell = club::IdCell; cell < club::CellCount; ++cell) {
-        const QStringList& column = layout.rows.at(cell);
-        if (column.size() < 3 || column.at(1).compare(QLatin1String(club::columns[cell]), Qt::CaseInsensitive) != 0)
-            return WrittenRows::NotAsGiven;
-        if (cell == club::IdCell)
-            continue;
-        const QString type = column.at(2).toUpper();
-        const bool keepsTexts = !type.contains(QLatin1String("INT"))
-            && (type.contains(QLatin1String("CHAR")) || type.contains(QLatin1String("CLOB"))
-                || type.contains(QLatin1String("TEXT")) || type.contains(QLatin1String("BLOB")) || type.isEmpty());
-        if (!keepsTexts)
-            return WrittenRows::NotAsGiven;
-    }
-    return WrittenRows::AsGiven;
-}
-
-bool Club::fromWrittenRow(const QVariantList& written, Club& out)
+bool Club::fromWrittenRow(GemoDB* db, const QVariantList& written, Club& out)
 {
     if (written.size() != club::CellCount || written.at(club::IdCell).toInt() < 1)
         return false;
@@ -238,7 +209,7 @@ bool Club::fromWrittenRow(const QVariantList& written, Club& out)
     // Read without its logo: the cell empty, whether it is NULL kept.
     values[club::LogoCell] = QVariant();
     QStringList texts;
-    if (!TableDescription::readBack(values, texts, TableDescription::Texts::KeptAsGiven))
+    if (!db || !db->writtenRowReadBack(club::clubTable(), values, texts))
         return false;
     out.readRow(texts, nullCells, false, PictureColumn::Skipped);
     return true;
@@ -588,7 +559,7 @@ bool deleteAllVereine(GemoDB* db)
     return true;
 }
 
-std::shared_ptr<const ::WrittenRows::Mark> Club::markStoredRow(GemoDB* db) const
+const TableDescription& Club::table()
 {
-    return db && id >= 1 ? db->markWrittenRow(club::kTable, id) : nullptr;
+    return club::clubTable();
 }

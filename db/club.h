@@ -5,7 +5,6 @@
 #include "db/athlete.h"
 #include "db/gemodblist.h"
 #include "db/storedpicturepart.h"
-#include "db/writtenrows.h"
 #include "pictures/recordpicture.h"
 
 #include <QSize>
@@ -13,9 +12,9 @@
 #include <QStringList>
 #include <QVariantList>
 
-#include <memory>
 
 class GemoDB;
+class TableDescription;
 
 class Club
 {
@@ -51,24 +50,18 @@ public:
     // A store leaves the file's logo as it is: the stored one was not read
     // (or withheld) and no new one was given.
     bool storeKeepsLogo() const;
-    // The mark of the row the last store wrote, for a store that was this
-    // connection's last change (GemoDB::markWrittenRow); none otherwise.
-    std::shared_ptr<const ::WrittenRows::Mark> markStoredRow(GemoDB* db) const;
+    // The layout of the clubs' table.
+    static const TableDescription& table();
     // The values the last successful insert or update bound, the id
     // included (empty before); where the store kept the file's logo, its
     // logo cell is not what the file holds.
     const QVariantList& writtenRow() const { return m_written; }
     // The logo of a written row (none for an empty cell).
     static RecordPicture writtenLogo(const QVariantList& written);
-    // The club as a read without its logo gives it back from a row written
-    // with these values, in a file that keeps every text as given; false
-    // where that is not known here (a value whose text is not known).
-    static bool fromWrittenRow(const QVariantList& written, Club& out);
-    // Whether the file's club table gives a written row back as given: its
-    // columns in the places a read takes them from, each keeping texts as
-    // they are; Unknown where the table cannot be asked now.
-    enum class WrittenRows { Unknown, AsGiven, NotAsGiven };
-    static WrittenRows writtenRowsReadBack(GemoDB* db);
+    // The club as a read of db's file without its logo gives it back from a
+    // row written with these values; false where that is not known without
+    // reading it (GemoDB::writtenRowReadBack).
+    static bool fromWrittenRow(GemoDB* db, const QVariantList& written, Club& out);
     // The stored logo of a club read without it, read afterwards (in
     // parts): from now on the club is as if read with it.
     void takeStoredLogo(const RecordPicture& stored);

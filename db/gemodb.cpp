@@ -722,20 +722,22 @@ void GemoDB::noteUndo(const QString& sql)
         m_writtenRows->undone();
 }
 
-bool GemoDB::rowsMarkable(const char* table)
+const GemoDB::TableFacts* GemoDB::factsOf(const TableDescription& table)
 {
-    if (m_markableConnection != m_connection) {
-        m_markableTables.clear();
-        m_markableConnection = m_connection;
+    if (m_tableFactsConnection != m_connection) {
+        m_tableFacts.clear();
+        m_tableFactsConnection = m_connection;
     }
-    // Asked by the stores of a few tables, each by its own constant name.
-    const auto known = m_markableTables.constFind(table);
-    if (known != m_markableTables.constEnd())
-        return *known;
-    const QString name = QString::fromUtf8(table).toLower();
+    const auto known = m_tableFacts.constFind(&table);
+    if (known != m_tableFacts.constEnd())
+        return &known.value();
+    TableFacts facts;
+    if (table.fileLayout(this, facts.kinds) == TableDescription::Layout::Unknown)
+        return nullptr;
     // A trigger may change the row written, or others, in the store's own
     // statement; a key of its own lets a replace take another row away
     // untold.
+    const QString name = table.table();
     GemoDBResult triggers;
     GemoDBResult indexes;
     const QVariantList names{name, name};
@@ -744,27 +746,35 @@ bool GemoDB::rowsMarkable(const char* table)
                                  "UNION ALL SELECT name FROM sqlite_temp_master WHERE type = 'trigger' AND "
                                  "tbl_name = ? COLLATE NOCASE;"),
                   &named, &triggers)
-        || !runQuery(QStringLiteral("PRAGMA main.index_list(\"%1\");").arg(QString(name).replace(QLatin1Char('"'), QLatin1String("\"\""))),
-                     nullptr, &indexes))
-        return false;
-    bool markable = triggers.rows.isEmpty();
+        || !runQuery(QStringLiteral("PRAGMA main.index_list(%1);").arg(sqlName(name)), nullptr, &indexes))
+        return nullptr;
+    facts.markable = triggers.rows.isEmpty();
     const int uniqueCell = indexes.columnNames.indexOf(QStringLiteral("unique"));
     for (const QStringList& index : qAsConst(indexes.rows)) {
         if (uniqueCell < 0 || index.value(uniqueCell) != QLatin1String("0"))
-            markable = false;
+            facts.markable = false;
     }
-    m_markableTables.insert(table, markable);
-    return markable;
+    return &m_tableFacts.insert(&table, facts).value();
 }
 
-std::shared_ptr<const WrittenRows::Mark> GemoDB::markWrittenRow(const char* table, qint64 rowid)
+std::shared_ptr<const WrittenRows::Mark> GemoDB::markWrittenRow(const TableDescription& table, qint64 rowid)
 {
-    if (!m_handle || !table || rowid < 1 || !rowsMarkable(table))
+    if (!m_handle || rowid < 1)
+        return nullptr;
+    const TableFacts* facts = factsOf(table);
+    if (!facts || !facts->markable)
         return nullptr;
     QMutexLocker lock(&m_mutex);
     if (!m_handle)
         return nullptr;
-    return m_writtenRows->markLastChange(table, rowid, qint64(sqlite3_total_changes64(m_handle)));
+    return m_writtenRows->markLastChange(table.table().toUtf8().constData(), rowid,
+                                         qint64(sqlite3_total_changes64(m_handle)));
+}
+
+bool GemoDB::writtenRowReadBack(const TableDescription& table, const QVariantList& values, QStringList& texts)
+{
+    const TableFacts* facts = factsOf(table);
+    return facts && !facts->kinds.isEmpty() && TableDescription::readBack(values, facts->kinds, texts);
 }
 
 bool GemoDB::markHolds(const WrittenRows::Mark& mark)

@@ -19,7 +19,10 @@
 #include <memory>
 #include <vector>
 
+#include "db/tabledescription.h"
 #include "db/writtenrows.h"
+
+#include <QMetaMethod>
 
 struct sqlite3;
 struct sqlite3_blob;
@@ -79,11 +82,25 @@ public:
     // undid it or changed rows the engine does not tell of. None for a
     // table with triggers or keys besides its row id, which may change or
     // take away rows untold, or where the last change was another row's.
-    std::shared_ptr<const WrittenRows::Mark> markWrittenRow(const char* table, qint64 rowid);
+    std::shared_ptr<const WrittenRows::Mark> markWrittenRow(const TableDescription& table, qint64 rowid);
+    // The texts a read gives back of a row of table written with values
+    // (TableDescription::readBack by the kinds the file declares for its
+    // columns); false where that is not known without reading it: the
+    // file's columns are not the table's in its order, or a value may
+    // come back otherwise.
+    bool writtenRowReadBack(const TableDescription& table, const QVariantList& values, QStringList& texts);
     // How often this connection's writes were undone (a rollback, also to a
     // savepoint): the count of changed rows does not go back.
     quint64 undoneCount() const { return m_writtenRows->undoneCount(); }
     bool markHolds(const WrittenRows::Mark& mark);
+    // markWrittenRow for a store whose change signal (of this object's)
+    // someone listens to: nobody listening now, nobody reads the row as
+    // stored, and no mark is kept.
+    template <typename Signal>
+    std::shared_ptr<const WrittenRows::Mark> markHeardRow(Signal changed, const TableDescription& table, qint64 rowid)
+    {
+        return isSignalConnected(QMetaMethod::fromSignal(changed)) ? markWrittenRow(table, rowid) : nullptr;
+    }
     // The files of this process's databases that have a transaction open
     // now. Nobody may be asked while a write lock is held: the tests' prompt
     // and dialog answerer check this before every question and window.
@@ -336,9 +353,16 @@ private:
     // A statement that undoes to a savepoint, which no hook tells of.
     void noteUndo(const char* sql);
     void noteUndo(const QString& sql);
-    // Whether rows of table may be marked as written (markWrittenRow);
-    // asked once per connection and name (a constant of the program's).
-    bool rowsMarkable(const char* table);
+    // What the open file declares of a table's columns, asked once per
+    // connection: whether its rows may be marked as written, and their
+    // kinds in the table's order (empty where they are not its columns).
+    // Null where the file could not be asked (asked again next time).
+    struct TableFacts
+    {
+        bool markable = false;
+        QList<TableDescription::Affinity> kinds;
+    };
+    const TableFacts* factsOf(const TableDescription& table);
     void announceStatement(const char* sql) const
     {
         if (m_statementHook)
@@ -377,8 +401,9 @@ private:
     bool m_ownWrite = false;
     // The rows this connection changed, as the engine tells of them.
     std::shared_ptr<WrittenRows> m_writtenRows = std::make_shared<WrittenRows>();
-    QHash<const char*, bool> m_markableTables;
-    quint64 m_markableConnection = 0;
+    // By the program's own table descriptions, each a constant.
+    QHash<const TableDescription*, TableFacts> m_tableFacts;
+    quint64 m_tableFactsConnection = 0;
     bool m_descriptorValid = false;
     int m_magic = -1;
     QString m_version;

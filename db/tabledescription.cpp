@@ -58,14 +58,11 @@ QString TableDescription::boundedSelectSql(const QStringList& storedColumns, con
                                            const QString& orderBy, const QString& moreTerms) const
 {
     // The names come from the file's layout: quoted as names, never SQL.
-    auto quotedName = [](QString name) {
-        return QLatin1Char('"') + name.replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
-    };
     // The bound is the program's own number, written in.
     QStringList terms;
     bool bounded = false;
     for (const QString& column : storedColumns) {
-        const QString quoted = quotedName(column);
+        const QString quoted = sqlName(column);
         if (!bounded && column.compare(pictureColumn, Qt::CaseInsensitive) == 0) {
             bounded = true;
             if (longest < 0) {
@@ -166,8 +163,9 @@ bool comesBackAsIs(const QString& text)
     return true;
 }
 
-// One value as readBack gives it; false where not known.
-bool readBackOne(const QVariant& value, TableDescription::Texts kept, QString& out)
+// One value as readBack gives it from a column that keeps texts as given
+// or may make numbers of them; false where not known.
+bool readBackOne(const QVariant& value, bool keepsTexts, QString& out)
 {
     switch (value.userType()) {
     case QMetaType::UnknownType:
@@ -183,7 +181,7 @@ bool readBackOne(const QVariant& value, TableDescription::Texts kept, QString& o
         // as that number, and give back its own digits.
         const QString text = value.toString();
         bool number = false;
-        if (kept == TableDescription::Texts::MayBecomeNumbers)
+        if (!keepsTexts)
             text.trimmed().toDouble(&number);
         if (number)
             return false;
@@ -198,19 +196,6 @@ bool readBackOne(const QVariant& value, TableDescription::Texts kept, QString& o
 }
 
 } // namespace
-
-bool TableDescription::readBack(const QVariantList& values, QStringList& texts, Texts kept)
-{
-    texts.clear();
-    texts.reserve(values.size());
-    QString text;
-    for (const QVariant& value : values) {
-        if (!readBackOne(value, kept, text))
-            return false;
-        texts << text;
-    }
-    return true;
-}
 
 TableDescription::Affinity TableDescription::affinityOf(const QString& declaredType)
 {
@@ -232,10 +217,10 @@ TableDescription::Affinity TableDescription::affinityOf(const QString& declaredT
 TableDescription::Layout TableDescription::fileLayout(GemoDB* db, QList<Affinity>& affinities) const
 {
     affinities.clear();
+    // Asked of the schema, not by a select of the table: nothing that
+    // counts the table's reads sees it.
     GemoDBResult layout;
-    QString quoted = m_table;
-    quoted.replace(QLatin1Char('"'), QLatin1String("\"\""));
-    if (!db || !db->query(QStringLiteral("PRAGMA main.table_info(\"%1\");").arg(quoted), &layout))
+    if (!db || !db->query(QStringLiteral("PRAGMA main.table_info(%1);").arg(sqlName(m_table)), &layout))
         return Layout::Unknown;
     if (layout.rows.size() != m_columns.size())
         return Layout::Other;
@@ -266,7 +251,7 @@ bool TableDescription::readBack(const QVariantList& values, const QList<Affinity
         if (whole && affinity == Affinity::Real)
             return false;
         const bool keepsTexts = affinity == Affinity::Text || affinity == Affinity::Blob;
-        if (!readBackOne(value, keepsTexts ? Texts::KeptAsGiven : Texts::MayBecomeNumbers, text))
+        if (!readBackOne(value, keepsTexts, text))
             return false;
         texts << text;
     }

@@ -70,15 +70,6 @@ public:
     // Every column of the rows of those ids (in no particular order), by a
     // few statements rather than one per id; result's rows are replaced.
     bool selectIds(GemoDB* db, const QList<int>& ids, GemoDBResult* result) const;
-    // Whether the file may keep a text that reads as a number as that
-    // number (a column of numbers), or keeps every text as it is given
-    // (every column declared for characters, text or any value).
-    enum class Texts { MayBecomeNumbers, KeptAsGiven };
-    // The texts a select gives back of a row written with these values (as
-    // replace binds them): what the file holds once it is written, without
-    // reading it. False for a kind of value whose text is not known here,
-    // and, where texts may become numbers, for a text that reads as one.
-    static bool readBack(const QVariantList& values, QStringList& texts, Texts kept = Texts::MayBecomeNumbers);
     // How the engine keeps a value, by the type its column was declared
     // with.
     enum class Affinity { Integer, Text, Blob, Real, Numeric };
@@ -88,10 +79,12 @@ public:
     // where its columns are not these in this order.
     enum class Layout { Known, Other, Unknown };
     Layout fileLayout(GemoDB* db, QList<Affinity>& affinities) const;
-    // As above, each value by its own column's kind: a whole number reads
-    // back as its digits but from a column of reals; a text as given but
-    // from a column of numbers, where one that reads as a number may have
-    // become that number (false).
+    // The texts a select gives back of a row written with these values (as
+    // replace binds them) into columns of these kinds: what the file holds
+    // once it is written, without reading it. A whole number reads back as
+    // its digits but from a column of reals; a text as given but from a
+    // column of numbers, where one that reads as a number may have become
+    // that number. False where that is not known here.
     static bool readBack(const QVariantList& values, const QList<Affinity>& affinities, QStringList& texts);
 
 private:

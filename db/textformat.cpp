@@ -210,6 +210,11 @@ QString sqlLiteral(const QString& text)
     return QLatin1Char('\'') + s + QLatin1Char('\'');
 }
 
+QString sqlName(QString name)
+{
+    return QLatin1Char('"') + name.replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
+}
+
 QString spellGermanLetters(QString text)
 {
     static const char* const spelt[][2] = { { "ä", "ae" }, { "ö", "oe" }, { "ü", "ue" }, { "Ä", "Ae" },

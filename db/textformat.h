@@ -38,6 +38,9 @@ QString sqlQuoted(const QString& text);
 // A single-quoted SQL literal with embedded quotes doubled; the form for
 // text values in WHERE conditions and the settings table.
 QString sqlLiteral(const QString& text);
+// A double-quoted SQL name (a table's or column's) with embedded quotes
+// doubled: a name that comes from a file stays a name, never SQL.
+QString sqlName(QString name);
 
 // The most characters a name field of the editors takes: their line edits
 // keep the toolkit's default maximum and cut a longer text there. Names

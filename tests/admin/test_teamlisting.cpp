@@ -522,6 +522,9 @@ private slots:
         QTest::newRow("more regulars than the table keeps") << "Nord 8" << true << QString() << true;
         QTest::newRow("written over in the same transaction") << "Nord Eins" << false << "Anders" << true;
         QTest::newRow("taken back to a savepoint") << "Nord Eins" << false << "*undone*" << true;
+        // A read takes the columns by their places.
+        QTest::newRow("a team table with its columns in another order") << "Nord Eins" << false
+                                                                        << "*columns in another order*" << true;
     }
 
     void storedTeamTakenAsTheFileHoldsIt()
@@ -530,6 +533,18 @@ private slots:
         QFETCH(bool, extraRegulars);
         QFETCH(QString, overwrite);
         QFETCH(bool, readsIt);
+        const bool reordered = overwrite == QLatin1String("*columns in another order*");
+        if (reordered) {
+            // The name and the class in each other's places; the rows as
+            // they were, column by column.
+            const QString columns = QStringLiteral("ID,s0,s1,s2,s3,s4,s5,s6,r1,r2,class,Diszi,ak,Name,r3,r4");
+            QVERIFY(db->exec("CREATE TABLE umgestellt ( ID INTEGER PRIMARY KEY,s0 INTEGER,s1 INTEGER,s2 INTEGER,"
+                             "s3 INTEGER,s4 INTEGER,s5 INTEGER,s6 INTEGER,r1 INTEGER,r2 INTEGER,class VARCHAR(32),"
+                             "Diszi INTEGER,ak INTEGER,Name VARCHAR(32),r3 INTEGER,r4 INTEGER );"));
+            QVERIFY(db->exec(QStringLiteral("INSERT INTO umgestellt ( %1 ) SELECT %1 FROM TeskTeams;").arg(columns)));
+            QVERIFY(db->exec("DROP TABLE TeskTeams;"));
+            QVERIFY(db->exec("ALTER TABLE umgestellt RENAME TO TeskTeams;"));
+        }
         TeskTeamListing listing(nullptr, db.get());
         TeskTeamData team;
         QVERIFY(db->getTeam(team, teamNord));
@@ -545,7 +560,7 @@ private slots:
                 reads << sql;
         });
         const auto unhook = qScopeGuard([this] { db->setStatementHook(nullptr); });
-        if (overwrite.isEmpty()) {
+        if (overwrite.isEmpty() || reordered) {
             QVERIFY(db->updateTeam(team));
         } else {
             TransactionGuard guard(db.get());

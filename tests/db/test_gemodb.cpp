@@ -1632,7 +1632,9 @@ void TestGemoDB::writtenRowMarkHoldsUntilItsRowChanges()
     QVERIFY(db.exec(QStringLiteral("REPLACE INTO t VALUES ( ?, ?, ? );"), {2, QStringLiteral("neu"), 1}));
     if (after == QLatin1String("marked late"))
         QVERIFY(db.exec("UPDATE t SET name = 'drei!' WHERE id = 3;"));
-    const std::shared_ptr<const WrittenRows::Mark> mark = db.markWrittenRow("T", 2);
+    // The table's name as the program spells it, not as the file does.
+    const TableDescription table(QStringLiteral("T"), "id", {"id", "name", "n"});
+    const std::shared_ptr<const WrittenRows::Mark> mark = db.markWrittenRow(table, 2);
     QCOMPARE(bool(mark), marked);
     if (!mark)
         return;
