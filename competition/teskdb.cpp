@@ -596,16 +596,14 @@ int TeskDB::joinTeam(int a, int b)
 void TeskDB::announceTeam(const TeskTeamData& team)
 {
     auto stored = std::make_shared<const TeskTeamData>(team);
-    const qint64 changes = ownChanges();
-    const quint64 storedBy = connection();
     // The mark of the team's row follows it to the end of a batch, when the
     // listeners take it.
     std::shared_ptr<const WrittenRows::Mark> mark =
         markHeardRow(&TeskDB::signalTeamChanged, TeskTeamData::table(), team.id);
-    notify([this, stored, changes, storedBy, mark, undone = undoneCount()] {
+    notify([this, stored, mark, storedAt = ownWrites()] {
         const NotificationScope<NotifiedTeam> scope(m_notifiedTeam, stored->id);
         m_notifiedTeam.stored = stored;
-        m_notifiedTeam.stampStore(changes, storedBy, undone);
+        m_notifiedTeam.storedAt = storedAt;
         m_notifiedTeam.storedRow = mark;
         emit signalTeamChanged(stored->id);
     });

@@ -223,12 +223,11 @@ void AddressDB::announceStoredClub(const Club& club)
         : club.storeKeepsLogo()                      ? StoredLogo::Kept
                                                      : StoredLogo::Written;
     const QVariantList written = logo == StoredLogo::Written ? club.writtenRow() : QVariantList();
-    notify([this, id = club.id, logo, written, mark, changes = ownChanges(), storedBy = connection(),
-            undone = undoneCount()] {
+    notify([this, id = club.id, logo, written, mark, storedAt = ownWrites()] {
         const NotificationScope<NotifiedClub> scope(m_notifiedClub, id);
         m_notifiedClub.logo = logo;
         m_notifiedClub.written = written;
-        m_notifiedClub.stampStore(changes, storedBy, undone);
+        m_notifiedClub.storedAt = storedAt;
         m_notifiedClub.storedRow = mark;
         emit signalVereinChanged(id);
     });

@@ -695,6 +695,14 @@ qint64 GemoDB::ownChanges()
     return m_handle ? qint64(sqlite3_total_changes64(m_handle)) : -1;
 }
 
+GemoDB::OwnWrites GemoDB::ownWrites()
+{
+    QMutexLocker lock(&m_mutex);
+    if (!m_handle)
+        return {};
+    return {m_connection, qint64(sqlite3_total_changes64(m_handle)), m_writtenRows->undoneCount()};
+}
+
 void GemoDB::engineRolledBack(void* db)
 {
     auto* self = static_cast<GemoDB*>(db);
@@ -1329,12 +1337,10 @@ GemoDB::StoredPart GemoDB::readStoredPart(const char* table, const char* column,
 GemoDB::FileState GemoDB::fileState()
 {
     FileState state;
-    state.connection = m_connection;
     unsigned int version = 0;
     if (sqlite3_file_control(m_handle, "main", SQLITE_FCNTL_DATA_VERSION, &version) == SQLITE_OK)
         state.version = version;
-    state.ownChanges = qint64(sqlite3_total_changes64(m_handle));
-    state.undone = m_writtenRows->undoneCount();
+    state.own = {m_connection, qint64(sqlite3_total_changes64(m_handle)), m_writtenRows->undoneCount()};
     return state;
 }
 

@@ -76,6 +76,23 @@ public:
     // How many rows this connection's own statements changed since it was
     // opened (-1 when not open).
     qint64 ownChanges();
+    // What this connection itself did to the file so far: equal, it wrote
+    // nothing since - its changed rows (counted at once, before their
+    // transaction commits) and its rollbacks (which take changes back
+    // without counting). Equals nothing when not open.
+    struct OwnWrites
+    {
+        quint64 connection = 0;
+        qint64 changes = -1;
+        quint64 undone = 0;
+        bool operator==(const OwnWrites& other) const
+        {
+            return changes >= 0 && connection == other.connection && changes == other.changes
+                && undone == other.undone;
+        }
+        bool operator!=(const OwnWrites& other) const { return !(*this == other); }
+    };
+    OwnWrites ownWrites();
     // The row of table with that rowid, when this connection's last change
     // was the write of it: the file holds it as written while the mark
     // holds (markHolds) - no statement of this connection changed it since,
@@ -89,9 +106,6 @@ public:
     // file's columns are not the table's in its order, or a value may
     // come back otherwise.
     bool writtenRowReadBack(const TableDescription& table, const QVariantList& values, QStringList& texts);
-    // How often this connection's writes were undone (a rollback, also to a
-    // savepoint): the count of changed rows does not go back.
-    quint64 undoneCount() const { return m_writtenRows->undoneCount(); }
     bool markHolds(const WrittenRows::Mark& mark);
     // markWrittenRow for a store whose change signal (of this object's)
     // someone listens to: nobody listening now, nobody reads the row as
@@ -145,19 +159,13 @@ public:
     // start; half of one value and half of another are never put together.
     struct FileState
     {
-        quint64 connection = 0;
         // The engine's count of changes to the file, its own and others'
         // (-1: not known, a state that equals none).
         qint64 version = -1;
-        // This connection's changed rows, which count at once, before their
-        // transaction commits.
-        qint64 ownChanges = 0;
-        // Its rollbacks, which take changes back without counting.
-        quint64 undone = 0;
+        OwnWrites own;
         bool operator==(const FileState& other) const
         {
-            return version >= 0 && connection == other.connection && version == other.version
-                && ownChanges == other.ownChanges && undone == other.undone;
+            return version >= 0 && version == other.version && own == other.own;
         }
         bool operator!=(const FileState& other) const { return !(*this == other); }
     };

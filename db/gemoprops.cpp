@@ -207,9 +207,8 @@ void GemoProps::forgetImages()
 {
     ++m_imagesDropped;
     m_images.clear();
-    m_imagesConnection = 0;
+    m_imagesOwn = GemoDB::OwnWrites();
     m_imagesVersion = -1;
-    m_imagesOwnChanges = -1;
 }
 
 bool GemoProps::rememberedHold()
@@ -219,16 +218,14 @@ bool GemoProps::rememberedHold()
         forgetImages();
         return false;
     }
-    const quint64 connection = m_db->connection();
     const qint64 version = m_db->dataVersion();
-    const qint64 ownChanges = m_db->ownChanges();
-    if (connection == 0 || version < 0 || ownChanges < 0 || connection != m_imagesConnection
-        || version != m_imagesVersion || ownChanges != m_imagesOwnChanges) {
+    const GemoDB::OwnWrites own = m_db->ownWrites();
+    const bool known = own.connection != 0 && own.changes >= 0 && version >= 0;
+    if (!known || own != m_imagesOwn || version != m_imagesVersion) {
         forgetImages();
-        m_imagesConnection = connection;
+        m_imagesOwn = own;
         m_imagesVersion = version;
-        m_imagesOwnChanges = ownChanges;
-        return connection != 0 && version >= 0 && ownChanges >= 0;
+        return known;
     }
     return true;
 }

@@ -2,6 +2,8 @@
 // Key/value settings of the open database (table "GemoProps"): the settings
 // that belong to the data rather than to the computer.
 
+#include "db/gemodb.h"
+
 #include <QByteArray>
 #include <QHash>
 #include <QImage>
@@ -10,9 +12,6 @@
 #include <QString>
 
 #include <functional>
-
-class GemoDB;
-class GemoDBResult;
 
 class GemoProps : public QObject
 {
@@ -65,9 +64,8 @@ private:
     enum class StoredImage { Missing, TooLong, Stored };
     StoredImage storedImageText(const char* key, QString& text);
     QHash<QByteArray, RememberedImage> m_images;
-    quint64 m_imagesConnection = 0;
+    GemoDB::OwnWrites m_imagesOwn;
     qint64 m_imagesVersion = -1;
-    qint64 m_imagesOwnChanges = -1;
     // Counts the times they were dropped.
     quint64 m_imagesDropped = 0;
     // The stored value of the key, if any, as the result's one cell.

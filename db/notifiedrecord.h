@@ -12,33 +12,22 @@ struct NotifiedRecord
     int id = 0;
     bool read = false;
     bool found = false;
-    qint64 changes = -1;
-    quint64 undone = 0;
-    quint64 connection = 0;
+    // The connection's own writes when it was read.
+    GemoDB::OwnWrites readAt;
     Value value;
     // Where the change is a store: the moment of the store, after which
     // what the store wrote is what the file holds, as long as this
     // connection writes nothing more.
-    qint64 storedChanges = -1;
-    quint64 storedConnection = 0;
+    GemoDB::OwnWrites storedAt;
     // Or, where the store marked the row it wrote, that row's mark: it
     // holds through later writes of other rows, to the end of a batch.
     std::shared_ptr<const WrittenRows::Mark> storedRow;
 
-    quint64 storedUndone = 0;
-
-    void stampStore(qint64 changes, quint64 connectionOfStore, quint64 undone)
-    {
-        storedChanges = changes;
-        storedConnection = connectionOfStore;
-        storedUndone = undone;
-    }
     bool storeStillHolds(GemoDB& db) const
     {
         if (storedRow)
             return db.markHolds(*storedRow);
-        return storedChanges >= 0 && storedChanges == db.ownChanges() && storedConnection == db.connection()
-            && storedUndone == db.undoneCount();
+        return storedAt == db.ownWrites();
     }
 
     // The record as last read, or read now by readRecord(id, value, found);
@@ -47,16 +36,13 @@ struct NotifiedRecord
     bool readFrom(GemoDB& db, Read readRecord)
     {
         // Another file opened meanwhile counts its changes anew.
-        const qint64 now = db.ownChanges();
-        const quint64 undoneNow = db.undoneCount();
-        if (read && changes == now && undone == undoneNow && connection == db.connection())
+        const GemoDB::OwnWrites now = db.ownWrites();
+        if (read && readAt == now)
             return true;
         if (!readRecord(id, value, found))
             return false;
         read = true;
-        changes = now;
-        undone = undoneNow;
-        connection = db.connection();
+        readAt = now;
         return true;
     }
 };

@@ -31,7 +31,7 @@ bool WrittenRows::Mark::holds(qint64 changedRows) const
     if (changedRows - m_changedRows != qint64(rows.m_told - m_told))
         return false;
     const Followed* row = rows.followed(m_table.c_str(), m_rowid);
-    return row && row->change == m_change;
+    return row && row->change == m_told;
 }
 
 WrittenRows::Followed* WrittenRows::followed(const char* table, qint64 rowid)
@@ -93,7 +93,6 @@ std::shared_ptr<const WrittenRows::Mark> WrittenRows::markLastChange(const char*
     mark->m_table = m_lastTable;
     mark->m_rowid = rowid;
     mark->m_generation = m_generation;
-    mark->m_change = m_told;
     mark->m_told = m_told;
     mark->m_undone = m_undone;
     mark->m_changedRows = changedRows;

@@ -33,7 +33,7 @@ public:
         std::string m_table;
         qint64 m_rowid = 0;
         quint64 m_generation = 0;
-        quint64 m_change = 0;
+        // The engine's changes told when marked, the last of them its row's.
         quint64 m_told = 0;
         quint64 m_undone = 0;
         qint64 m_changedRows = 0;

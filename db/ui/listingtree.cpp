@@ -84,7 +84,7 @@ ListingTree::ListingTree(QWidget* parent)
     // runs in its place and hands over every change it does not take.
     m_replaced = disconnect(model(), SIGNAL(rowsRemoved(QModelIndex, int, int)), this,
                             SLOT(rowsRemoved(QModelIndex, int, int)));
-    connect(model(), &QAbstractItemModel::rowsRemoved, this, &ListingTree::rowsTakenOut);
+    m_modelWatches.push_back(connect(model(), &QAbstractItemModel::rowsRemoved, this, &ListingTree::rowsTakenOut));
     // The view's own work after a removal (its state, open editors, the
     // accessibility event) is a private slot; without it every change goes
     // the view's way.
@@ -94,23 +94,23 @@ ListingTree::ListingTree(QWidget* parent)
     setVerticalScrollBar(new SteadyScrollBar(Qt::Vertical, this));
     // Rows put in, taken out or moved at the top level: the places the
     // rows were told are stale from there on.
-    const auto rowsMoved = [this](const QModelIndex& under, int, int) {
+    const auto topLevelChanged = [this](const QModelIndex& under, int, int) {
         if (!under.isValid())
             m_rowPlacesKnown = false;
     };
     const auto allMoved = [this] { m_rowPlacesKnown = false; };
-    m_placeWatches = {connect(model(), &QAbstractItemModel::rowsInserted, this, rowsMoved),
-                      connect(model(), &QAbstractItemModel::rowsRemoved, this, rowsMoved),
-                      connect(model(), &QAbstractItemModel::rowsMoved, this, allMoved),
-                      connect(model(), &QAbstractItemModel::layoutChanged, this, allMoved),
-                      connect(model(), &QAbstractItemModel::modelReset, this, allMoved)};
+    m_modelWatches.push_back(connect(model(), &QAbstractItemModel::rowsInserted, this, topLevelChanged));
+    m_modelWatches.push_back(connect(model(), &QAbstractItemModel::rowsRemoved, this, topLevelChanged));
+    m_modelWatches.push_back(connect(model(), &QAbstractItemModel::rowsMoved, this, allMoved));
+    m_modelWatches.push_back(connect(model(), &QAbstractItemModel::layoutChanged, this, allMoved));
+    m_modelWatches.push_back(connect(model(), &QAbstractItemModel::modelReset, this, allMoved));
 }
 
 ListingTree::~ListingTree()
 {
     // The base's end empties the model, whose signals would reach this
     // tree's part when it is gone already.
-    for (const QMetaObject::Connection& watch : qAsConst(m_placeWatches))
+    for (const QMetaObject::Connection& watch : qAsConst(m_modelWatches))
         disconnect(watch);
 }
 

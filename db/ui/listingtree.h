@@ -121,10 +121,10 @@ private:
     // The view's own handler of removed rows is out of the way; without
     // that every change goes the view's way.
     bool m_replaced = false;
-    // Every top-level row was told its place and none moved since; the
-    // model's signals that end it.
+    // Every top-level row was told its place and none moved since.
     bool m_rowPlacesKnown = false;
-    std::vector<QMetaObject::Connection> m_placeWatches;
+    // This tree's own handlers of the model's signals, let go as it goes.
+    std::vector<QMetaObject::Connection> m_modelWatches;
     QMetaMethod m_afterRemoval;
 
     // The cells' heights of the first shown row as last measured, by
