@@ -46,6 +46,7 @@
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -427,6 +428,19 @@ void judge(const QString& figure, double with, double without, double beforeWith
     std::fflush(stdout);
 }
 
+// A team's and a club's saves (not judged), each beside the same save in
+// another way (beside).
+void recordSaves(const QString& what, const QString& beside, std::pair<double, double> team,
+                 std::pair<double, double> club)
+{
+    bench::recordFree(what + QStringLiteral(": a team saved"), team.first, "ms", 3);
+    bench::recordFree(what + QStringLiteral(": a team saved, ") + beside, team.second, "ms", 3);
+    bench::recordFree(what + QStringLiteral(": a club saved"), club.first, "ms", 3);
+    bench::recordFree(what + QStringLiteral(": a club saved, ") + beside, club.second, "ms", 3);
+    std::printf("%s: a team saved %.3f ms, %s %.3f ms; a club saved %.3f ms, %s %.3f ms\n", qPrintable(what),
+                team.first, qPrintable(beside), team.second, club.first, qPrintable(beside), club.second);
+}
+
 bool runSize(int teams, const QString& folder, const Before& previous)
 {
     const QString path = QDir(folder).filePath(QStringLiteral("teams%1.ldb").arg(teams));
@@ -534,21 +548,11 @@ bool runSize(int teams, const QString& folder, const Before& previous)
 
     // What the windows' own work costs, and how fast the processor runs
     // right after a save waited for the disk (not judged).
-    const QString unflushed = QStringLiteral("%1, the file's flush left out").arg(file);
-    bench::recordFree(unflushed + QStringLiteral(": a team saved"), unflushedWith.team, "ms", 3);
-    bench::recordFree(unflushed + QStringLiteral(": a team saved, with no window"), unflushedWithout.team, "ms", 3);
-    bench::recordFree(unflushed + QStringLiteral(": a club saved"), unflushedWith.club, "ms", 3);
-    bench::recordFree(unflushed + QStringLiteral(": a club saved, with no window"), unflushedWithout.club, "ms", 3);
-    std::printf("%s: a team saved %.3f ms, with no window %.3f ms; a club saved %.3f ms, with no window %.3f ms\n",
-                qPrintable(unflushed), unflushedWith.team, unflushedWithout.team, unflushedWith.club,
-                unflushedWithout.club);
-    const QString paired = QStringLiteral("%1, in turns with saves the windows do not hear of").arg(file);
-    bench::recordFree(paired + QStringLiteral(": a team saved"), pairedTeam.told, "ms", 3);
-    bench::recordFree(paired + QStringLiteral(": a team saved, not heard of"), pairedTeam.untold, "ms", 3);
-    bench::recordFree(paired + QStringLiteral(": a club saved"), pairedClub.told, "ms", 3);
-    bench::recordFree(paired + QStringLiteral(": a club saved, not heard of"), pairedClub.untold, "ms", 3);
-    std::printf("%s: a team saved %.3f ms, not heard of %.3f ms; a club saved %.3f ms, not heard of %.3f ms\n",
-                qPrintable(paired), pairedTeam.told, pairedTeam.untold, pairedClub.told, pairedClub.untold);
+    recordSaves(QStringLiteral("%1, the file's flush left out").arg(file), QStringLiteral("with no window"),
+                {unflushedWith.team, unflushedWithout.team}, {unflushedWith.club, unflushedWithout.club});
+    recordSaves(QStringLiteral("%1, in turns with saves the windows do not hear of").arg(file),
+                QStringLiteral("not heard of"), {pairedTeam.told, pairedTeam.untold},
+                {pairedClub.told, pairedClub.untold});
     const QString work = QStringLiteral("%1 teams: a fixed piece of arithmetic").arg(teams);
     bench::recordFree(work + QStringLiteral(", alone"), workAlone, "ms", 3);
     bench::recordFree(work + QStringLiteral(", right after a team's save with no window"), workAfterSave, "ms", 3);
