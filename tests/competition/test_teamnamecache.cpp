@@ -47,6 +47,22 @@ private:
     int addTeamWithLogo(TeskDB& db, const QString& name, const QString& clubName, const QByteArray& logo);
 
     std::unique_ptr<TeskDB> m_db;
+
+    // The teams in the competition's first places, shown with their clubs'
+    // logos, the cache filled.
+    void showClubLogos(TeskCompetition& competition, const QList<int>& teams)
+    {
+        for (int place = 0; place < teams.size(); ++place)
+            competition.setTeamId(place + 1, teams.at(place));
+        competition.logoType = TeskCompetitionSettings::ClubLogo;
+        QVERIFY(TeskTeamNameCache::of(m_db.get())->fill());
+    }
+    // A club's logo stored past the database's signals, as by another
+    // program.
+    void storeLogoPastSignals(const QString& club, const RecordPicture& logo)
+    {
+        QVERIFY(m_db->exec(QStringLiteral("UPDATE vereine SET Logo = ? WHERE Name = ?"), {logo.storedText(), club}));
+    }
 };
 
 QString TestTeamNameCache::freshPath(const QString& suffix) const
@@ -303,9 +319,7 @@ void TestTeamNameCache::logoKeptAtItsShownSize()
     const int id = addTeam(*m_db, QStringLiteral("Nordstadt 1"), QStringLiteral("RV Nordstadt"), stored);
     QVERIFY(id > 0);
     TeskCompetition competition(m_db.get(), QStringLiteral("Liga"));
-    competition.setTeamId(1, id);
-    competition.logoType = TeskCompetitionSettings::ClubLogo;
-    QVERIFY(TeskTeamNameCache::of(m_db.get())->fill());
+    showClubLogos(competition, {id});
     const QImage logo = competition.teamLogo(-1);
     QCOMPARE(logo.size(), shown);
     QCOMPARE(logo.pixelColor(logo.width() / 2, logo.height() / 2), QColor(Qt::green));
@@ -335,10 +349,8 @@ void TestTeamNameCache::teamLogosReadTogether()
         ids << addTeamWithLogo(*m_db, QStringLiteral("Team %1").arg(i), QStringLiteral("RV %1").arg(i),
                                held.picture(i));
         QVERIFY(ids.last() > 0);
-        competition.setTeamId(i + 1, ids.last());
     }
-    competition.logoType = TeskCompetitionSettings::ClubLogo;
-    QVERIFY(TeskTeamNameCache::of(m_db.get())->fill());
+    showClubLogos(competition, ids);
     if (stop)
         prompt.cancelProgressAtStep(1);
     else
@@ -398,10 +410,7 @@ void TestTeamNameCache::storedLogosReadWithProgress()
     const int first = addTeamWithLogo(*m_db, QStringLiteral("Team A"), QStringLiteral("RV Gross"), large);
     const int second = addTeamWithLogo(*m_db, QStringLiteral("Team B"), QStringLiteral("RV Klein"), greenPng(QSize(8, 8)));
     QVERIFY(first > 0 && second > 0);
-    competition.setTeamId(1, first);
-    competition.setTeamId(2, second);
-    competition.logoType = TeskCompetitionSettings::ClubLogo;
-    QVERIFY(TeskTeamNameCache::of(m_db.get())->fill());
+    showClubLogos(competition, {first, second});
 
     const RecordPicture later(greenPng(QSize(12, 6)));
     bool storedAnew = false;
@@ -409,9 +418,7 @@ void TestTeamNameCache::storedLogosReadWithProgress()
         if (storedAnew)
             return;
         storedAnew = true;
-        // Past the database's signals, as by another program.
-        QVERIFY(m_db->exec(QStringLiteral("UPDATE vereine SET Logo = ? WHERE Name = ?"),
-                           {later.storedText(), QStringLiteral("RV Klein")}));
+        storeLogoPastSignals(QStringLiteral("RV Klein"), later);
     });
     if (stop)
         prompt.cancelProgressAtStep(1);
@@ -442,10 +449,7 @@ void TestTeamNameCache::teamStoredDuringLogoReadIsReadAgain()
     const int small = addTeamWithLogo(*m_db, QStringLiteral("Team B"), QStringLiteral("RV Klein"), greenPng(QSize(8, 8)));
     const int big = addTeamWithLogo(*m_db, QStringLiteral("Team A"), QStringLiteral("RV Gross"), large);
     QVERIFY(small > 0 && big > 0);
-    competition.setTeamId(1, small);
-    competition.setTeamId(2, big);
-    competition.logoType = TeskCompetitionSettings::ClubLogo;
-    QVERIFY(TeskTeamNameCache::of(m_db.get())->fill());
+    showClubLogos(competition, {small, big});
 
     const RecordPicture later(greenPng(QSize(12, 6)));
     bool stored = false;
@@ -453,8 +457,7 @@ void TestTeamNameCache::teamStoredDuringLogoReadIsReadAgain()
         if (stored)
             return;
         stored = true;
-        QVERIFY(m_db->exec(QStringLiteral("UPDATE vereine SET Logo = ? WHERE Name = ?"),
-                           {later.storedText(), QStringLiteral("RV Klein")}));
+        storeLogoPastSignals(QStringLiteral("RV Klein"), later);
         TeskTeamData team;
         QVERIFY(m_db->getTeam(team, small));
         QVERIFY(m_db->updateTeam(team));
