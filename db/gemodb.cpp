@@ -689,12 +689,6 @@ qint64 GemoDB::dataVersion()
     return version;
 }
 
-qint64 GemoDB::ownChanges()
-{
-    QMutexLocker lock(&m_mutex);
-    return m_handle ? qint64(sqlite3_total_changes64(m_handle)) : -1;
-}
-
 GemoDB::OwnWrites GemoDB::ownWrites()
 {
     QMutexLocker lock(&m_mutex);

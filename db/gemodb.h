@@ -73,9 +73,6 @@ public:
     // connection saw it last (-1 when not open or not asked): unchanged, the
     // file holds what this connection last read or wrote.
     qint64 dataVersion();
-    // How many rows this connection's own statements changed since it was
-    // opened (-1 when not open).
-    qint64 ownChanges();
     // What this connection itself did to the file so far: equal, it wrote
     // nothing since - its changed rows (counted at once, before their
     // transaction commits) and its rollbacks (which take changes back
