@@ -11,6 +11,7 @@
 #include "db/ui/batchedids.h"
 #include "db/ui/heldfill.h"
 #include "db/ui/rowsbykey.h"
+#include "db/ui/rowtexts.h"
 #include "db/ui/sortedrowchange.h"
 
 #include <QApplication>
@@ -114,12 +115,15 @@ QTreeWidgetItem* SportlerListing::makeItem(const Athlete& athlete)
 
 void SportlerListing::writeCells(QTreeWidgetItem* item, const Athlete& athlete)
 {
+    // The club's id, which the rows by club follow, is told; the texts
+    // only where the row shows.
+    item->setData(ClubColumn, Qt::UserRole, athlete.clubId);
+    const RowTexts texts(tree, item);
     item->setText(UciIdColumn, athlete.uciId.text());
     item->setText(NameColumn, athlete.displayName());
     // "Jahrgang" is the year of birth, as everywhere else ages are judged.
     item->setText(BirthYearColumn, athlete.birthDateText(false));
     item->setText(ClubColumn, clubName(athlete.clubId));
-    item->setData(ClubColumn, Qt::UserRole, athlete.clubId);
     item->setText(NationColumn, athlete.nation);
     item->setText(AthleteColumn, mark(athlete.isAthlete()));
     item->setText(CommissaireColumn, mark(athlete.isCommissaire()));
@@ -253,7 +257,10 @@ void SportlerListing::renewClubs(const QList<int>& ids)
         const bool sortedByClub = tree->isSortingEnabled() && tree->header()->sortIndicatorSection() == ClubColumn;
         SortedRowChange change(tree, rows.size());
         for (QTreeWidgetItem* row : rows) {
-            row->setText(ClubColumn, name);
+            {
+                const RowTexts texts(tree, row);
+                row->setText(ClubColumn, name);
+            }
             if (sortedByClub)
                 change.place(row);
         }

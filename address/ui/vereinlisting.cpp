@@ -11,6 +11,7 @@
 #include "db/userprompt.h"
 #include "db/ui/batchedids.h"
 #include "db/ui/heldfill.h"
+#include "db/ui/rowtexts.h"
 #include "db/ui/sortedrowchange.h"
 
 #include <QApplication>
@@ -240,6 +241,7 @@ QTreeWidgetItem* VereinListing::makeRow(const Club& club)
 
 void VereinListing::writeRow(QTreeWidgetItem* item, const Club& club)
 {
+    const RowTexts texts(tree, item);
     item->setText(vereinlisting::NameColumn, club.name);
     item->setText(vereinlisting::NationColumn, club.nation);
     item->setText(vereinlisting::FederationColumn, club.federation);
@@ -250,6 +252,7 @@ void VereinListing::showLogo(int id, const PictureReader::Picture& logo)
     QTreeWidgetItem* item = rowOf(id);
     if (!item)
         return;
+    const RowTexts texts(tree, item);
     // No logo (any more): the row as without one.
     if (logo.image.isNull()) {
         if (item->icon(vereinlisting::LogoColumn).isNull())

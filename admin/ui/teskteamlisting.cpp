@@ -8,6 +8,7 @@
 #include "db/persontable.h"
 #include "db/gemodblist.h"
 #include "db/ui/heldfill.h"
+#include "db/ui/rowtexts.h"
 
 #include <QHeaderView>
 #include <QMessageBox>
@@ -195,7 +196,10 @@ QTreeWidgetItem* TeskTeamListing::makeItem(const TeskTeamData& team, const Playe
 
 void TeskTeamListing::writeTeamCells(QTreeWidgetItem* row, const TeskTeamData& team) const
 {
-    // A cell that keeps its value tells the tree nothing.
+    // A cell that keeps its value tells the tree nothing; the cells of a
+    // row out of sight tell it nothing either (the listing's own roles
+    // of the team's discipline and age class have no other listener).
+    const RowTexts texts(tree, row);
     row->setText(teskteamlisting::NameColumn, team.name);
     row->setData(teskteamlisting::NameColumn, teskteamlisting::DisciplineRole, team.discipline);
     row->setData(teskteamlisting::NameColumn, teskteamlisting::AgeClassRole, team.ageClass);
@@ -266,6 +270,7 @@ bool TeskTeamListing::renamePlayer(QTreeWidgetItem* row, const Athlete& player)
     for (int i = 0; i < row->childCount(); ++i) {
         auto* shown = dynamic_cast<teskteamlisting::PlayerItem*>(row->child(i));
         if (shown && shown->player() == player.id) {
+            const RowTexts texts(tree, shown);
             shown->rename(player);
             found = true;
         }

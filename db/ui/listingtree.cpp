@@ -2,6 +2,7 @@
 
 #include "db/ui/steadyscrollbar.h"
 
+#include <QAccessible>
 #include <QHeaderView>
 #include <QStyleOptionViewItem>
 #include <QtWidgets/private/qtreeview_p.h>
@@ -66,6 +67,12 @@ constexpr auto makeIndex =
 __attribute__((no_sanitize("vptr"))) bool layoutPutOff(const QTreeView* view)
 {
     return shownRowsOf(view)->delayedPendingLayout;
+}
+
+// Whether an editor of the view is open on any cell.
+__attribute__((no_sanitize("vptr"))) bool editorsOpen(const QTreeView* view)
+{
+    return !shownRowsOf(view)->editorIndexHash.isEmpty();
 }
 
 // Every shown ancestor from item up counts delta more shown rows below it.
@@ -152,6 +159,47 @@ void ListingTree::rememberRowPlaces()
             item->rowGuess = row;
     }
     m_rowPlacesKnown = true;
+}
+
+bool ListingTree::showsWritesTo(const QTreeWidgetItem* row) const
+{
+    if (!row || row->treeWidget() != this || !uniformRowHeights() || isSortingEnabled()
+        || sizeAdjustPolicy() != QAbstractScrollArea::AdjustIgnored || QAccessible::isActive() || editorsOpen(this))
+        return true;
+    const QTreeViewPrivate* d = shownRowsOf(this);
+    const int at = topLevelRow(row);
+    if (at >= 0) {
+        // The first row, or the one measured for the height of all rows.
+        const QModelIndex& first = d->viewItems.isEmpty() ? QModelIndex() : d->viewItems.at(0).index;
+        if (at == 0 || (first.isValid() && !first.parent().isValid() && first.row() == at)
+            || (m_firstRow.row.isValid() && !m_firstRow.row.parent().isValid() && m_firstRow.row.row() == at))
+            return true;
+    }
+    // A hidden tree draws every row it shows as it comes into sight; a
+    // layout put off lays out and draws every row.
+    if (!isVisible() || layoutPutOff(this))
+        return false;
+    if (at < 0) {
+        for (const QTreeWidgetItem* above = row->parent(); above; above = above->parent()) {
+            if (!above->isExpanded())
+                return false;
+        }
+        return true;
+    }
+    // The row's place in the view's table is its number while no row above
+    // it shows rows of its own or is hidden; otherwise it counts as shown.
+    if (at >= d->viewItems.size() || d->viewItems.at(at).index.row() != at
+        || d->viewItems.at(at).index.internalPointer() != row || d->viewItems.at(at).index.parent().isValid())
+        return true;
+    int offset = 0;
+    const int top = d->firstVisibleItem(&offset);
+    const int height = d->defaultItemHeight;
+    if (top < 0 || height <= 0)
+        return true;
+    // From the first row in sight (its top offset pixels above the screen's
+    // top, or at it) to the last one in sight, even in part.
+    const int bottom = top + (viewport()->height() - 1 - offset) / height;
+    return at >= top && at <= bottom;
 }
 
 int topLevelRowOf(const QTreeWidget* tree, const QTreeWidgetItem* item)

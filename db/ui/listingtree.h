@@ -39,6 +39,13 @@ public:
     // it, it finds by a walk from the last row. Nothing to do where the
     // rows were told and none was put in, taken out or moved since.
     void rememberRowPlaces();
+    // Whether a write to the cells of this row of the tree is to be told to
+    // the view (see RowTexts): false where the view does not show the row -
+    // the tree hidden, the row out of sight or under a closed row - and
+    // keeps nothing of its cells: rows of one height, the row not the one
+    // that gives it (the first), no editor open, no sort of its own by a
+    // written cell, no size fitted to the rows, no screen reader's table.
+    bool showsWritesTo(const QTreeWidgetItem* row) const;
 
 protected:
     void rowsInserted(const QModelIndex& parent, int start, int end) override;

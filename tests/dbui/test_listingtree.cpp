@@ -1,6 +1,7 @@
 #include "testmain.h"
 
 #include "db/ui/listingtree.h"
+#include "db/ui/rowtexts.h"
 #include "db/ui/sortedrowchange.h"
 
 #include <QHeaderView>
@@ -473,6 +474,166 @@ private slots:
         for (const QPersistentModelIndex& index : open)
             QVERIFY(index.isValid());
         checkAgainstFullLayout(*tree, QStringLiteral("open rows taken out"));
+    }
+
+    // Texts written to every row through a row's texts, at every place the
+    // screen can stand: what the screen shows after it is what a full
+    // repaint shows (a row in sight even by one pixel is told), and the
+    // rows the tree counts as in sight are exactly those the view draws
+    // (and the first row, which gives every row its height).
+    void rowTextsShowWhatTheScreenShows_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<int>("rowsDown");
+        QTest::addColumn<int>("pixelsMore");
+        const int perItem = QAbstractItemView::ScrollPerItem;
+        const int perPixel = QAbstractItemView::ScrollPerPixel;
+        QTest::newRow("by rows, at the top") << perItem << 0 << 0;
+        QTest::newRow("by rows, 20 down") << perItem << 20 << 0;
+        QTest::newRow("by rows, at the end") << perItem << 1000 << 0;
+        QTest::newRow("by pixels, a row's top at the screen's") << perPixel << 20 << 0;
+        QTest::newRow("by pixels, one pixel into a row") << perPixel << 20 << 1;
+        QTest::newRow("by pixels, half a row") << perPixel << 20 << -2;
+        QTest::newRow("by pixels, one pixel short of the next row") << perPixel << 20 << -1;
+        QTest::newRow("by pixels, at the end") << perPixel << 1000 << 0;
+    }
+
+    void rowTextsShowWhatTheScreenShows()
+    {
+        QFETCH(int, mode);
+        QFETCH(int, rowsDown);
+        QFETCH(int, pixelsMore);
+        auto tree = shownTree(80, 0);
+        tree->setUniformRowHeights(true);
+        tree->setVerticalScrollMode(QAbstractItemView::ScrollMode(mode));
+        tree->doItemsLayout();
+        QVERIFY(QTest::qWaitForWindowExposed(tree.get()));
+        QScreen* screen = tree->screen();
+        const auto shown = [&] {
+            QCoreApplication::processEvents();
+            return screen->grabWindow(tree->winId()).toImage();
+        };
+        const int height = tree->visualItemRect(tree->topLevelItem(0)).height();
+        QVERIFY(height > 2);
+        // -1: one pixel short of a row's height, -2: half of it.
+        const int more = pixelsMore == -1 ? height - 1 : pixelsMore == -2 ? height / 2 : pixelsMore;
+        QScrollBar* bar = tree->verticalScrollBar();
+        bar->setValue(std::min(bar->maximum(), mode == QAbstractItemView::ScrollPerItem ? rowsDown : rowsDown * height + more));
+        shown();
+        const QRect screenRect = tree->viewport()->rect();
+        int told = 0;
+        connect(tree->model(), &QAbstractItemModel::dataChanged, tree.get(), [&] { ++told; });
+        int inSight = 0;
+        for (int i = 0; i < tree->topLevelItemCount(); ++i) {
+            QTreeWidgetItem* row = tree->topLevelItem(i);
+            const bool drawn = tree->visualItemRect(row).intersects(screenRect);
+            inSight += drawn || i == 0 ? 1 : 0;
+            QVERIFY2(tree->showsWritesTo(row) == (drawn || i == 0), qPrintable(QStringLiteral("row %1").arg(i)));
+            const RowTexts texts(tree.get(), row);
+            row->setText(0, QStringLiteral("neu %1").arg(i));
+            row->setText(1, QStringLiteral("zweite %1").arg(i));
+        }
+        QCOMPARE(told, 2 * inSight);
+        const QImage written = shown();
+        tree->viewport()->update();
+        QCOMPARE(written, shown());
+        // Rows that came into sight show what was written to them.
+        bar->setValue(bar->maximum() - bar->value());
+        const QImage scrolled = shown();
+        tree->viewport()->update();
+        QCOMPARE(scrolled, shown());
+        // The first row, in sight or not, gives every row its height.
+        {
+            const RowTexts texts(tree.get(), tree->topLevelItem(0));
+            tree->topLevelItem(0)->setText(1, QStringLiteral("oben\nunten"));
+        }
+        QTRY_VERIFY(!layoutPending(*tree));
+        const int kept = tree->visualItemRect(tree->topLevelItem(5)).height();
+        tree->doItemsLayout();
+        QCOMPARE(kept, tree->visualItemRect(tree->topLevelItem(5)).height());
+        QVERIFY(kept > height);
+    }
+
+    // Where the view keeps something of a row's cells or draws them when
+    // told only, every write to a row out of sight is told; where it does
+    // not show the row at all, none is - but the first row's.
+    void rowTextsTellWhatTheViewKeeps_data()
+    {
+        QTest::addColumn<QString>("state");
+        QTest::addColumn<bool>("toldOutOfSight");
+        QTest::newRow("plain") << QStringLiteral("plain") << false;
+        QTest::newRow("tree hidden") << QStringLiteral("hidden") << false;
+        QTest::newRow("a layout put off") << QStringLiteral("put off") << false;
+        QTest::newRow("rows of their own heights") << QStringLiteral("own heights") << true;
+        QTest::newRow("sorting itself") << QStringLiteral("sorted") << true;
+        QTest::newRow("sorting held by a sorted row change") << QStringLiteral("held") << false;
+        QTest::newRow("an editor open elsewhere") << QStringLiteral("editor") << true;
+        QTest::newRow("sized to its rows") << QStringLiteral("sized") << true;
+        QTest::newRow("a row above open") << QStringLiteral("open above") << true;
+    }
+
+    void rowTextsTellWhatTheViewKeeps()
+    {
+        QFETCH(QString, state);
+        QFETCH(bool, toldOutOfSight);
+        auto tree = shownTree(80, 2);
+        tree->setUniformRowHeights(state != QStringLiteral("own heights"));
+        tree->doItemsLayout();
+        std::unique_ptr<SortedRowChange> held;
+        if (state == QStringLiteral("hidden"))
+            tree->hide();
+        else if (state == QStringLiteral("put off"))
+            tree->topLevelItem(50)->setHidden(true);
+        else if (state == QStringLiteral("sorted") || state == QStringLiteral("held"))
+            tree->setSortingEnabled(true);
+        else if (state == QStringLiteral("editor"))
+            tree->openPersistentEditor(tree->topLevelItem(3), 1);
+        else if (state == QStringLiteral("sized"))
+            tree->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
+        else if (state == QStringLiteral("open above"))
+            tree->topLevelItem(2)->setExpanded(true);
+        if (state != QStringLiteral("put off"))
+            tree->doItemsLayout();
+        if (state == QStringLiteral("held"))
+            held = std::make_unique<SortedRowChange>(tree.get());
+        QCOMPARE(layoutPending(*tree), state == QStringLiteral("put off"));
+        // What tells a write to a child under a closed row.
+        const bool toldClosed = toldOutOfSight && state != QStringLiteral("open above");
+
+        int told = 0;
+        connect(tree->model(), &QAbstractItemModel::dataChanged, tree.get(), [&] { ++told; });
+        const auto write = [&](QTreeWidgetItem* row, const QString& text) {
+            told = 0;
+            const RowTexts texts(tree.get(), row);
+            row->setText(1, text);
+            return told;
+        };
+        QCOMPARE(write(tree->topLevelItem(60), QStringLiteral("weit unten")), toldOutOfSight ? 1 : 0);
+        QCOMPARE(write(tree->topLevelItem(60)->child(1), QStringLiteral("Kind weit unten")), toldClosed ? 1 : 0);
+        // The first row gives every row its height.
+        QCOMPARE(write(tree->topLevelItem(0), QStringLiteral("erste")), 1);
+        // A row in sight (where the tree shows at all); a child under a
+        // closed row is not.
+        QCOMPARE(write(tree->topLevelItem(1), QStringLiteral("zweite")),
+                 state == QStringLiteral("hidden") || state == QStringLiteral("put off") ? 0 : 1);
+        QCOMPARE(write(tree->topLevelItem(1)->child(0), QStringLiteral("Kind der zweiten")), toldClosed ? 1 : 0);
+        // A child in sight under the open row.
+        if (state == QStringLiteral("open above"))
+            QCOMPARE(write(tree->topLevelItem(2)->child(0), QStringLiteral("Kind der dritten")), 1);
+        held.reset();
+        for (QTreeWidgetItem* row : { tree->topLevelItem(60), tree->topLevelItem(60)->child(1) })
+            QVERIFY(row->text(1).contains(QStringLiteral("unten")));
+        if (state == QStringLiteral("hidden")) {
+            tree->show();
+            QVERIFY(QTest::qWaitForWindowExposed(tree.get()));
+            tree->scrollToItem(tree->topLevelItem(60));
+            QScreen* screen = tree->screen();
+            QCoreApplication::processEvents();
+            const QImage scrolled = screen->grabWindow(tree->winId()).toImage();
+            tree->viewport()->update();
+            QCoreApplication::processEvents();
+            QCOMPARE(scrolled, screen->grabWindow(tree->winId()).toImage());
+        }
     }
 
     // Where the view lays out anyway (hidden rows), the tree leaves the
