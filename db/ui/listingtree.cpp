@@ -4,11 +4,13 @@
 
 #include <QAccessible>
 #include <QHeaderView>
+#include <QStyledItemDelegate>
 #include <QStyleOptionViewItem>
 #include <QtWidgets/private/qtreeview_p.h>
 #include <QtWidgets/private/qtreewidget_p.h>
 
 #include <algorithm>
+#include <typeinfo>
 #include <utility>
 
 namespace {
@@ -166,19 +168,20 @@ bool ListingTree::showsWritesTo(const QTreeWidgetItem* row) const
     if (!row || row->treeWidget() != this || !uniformRowHeights() || isSortingEnabled()
         || sizeAdjustPolicy() != QAbstractScrollArea::AdjustIgnored || QAccessible::isActive() || editorsOpen(this))
         return true;
+    // The first row, the first one shown, or the one measured for the
+    // height of all rows (a tree's index names its row's item).
     const QTreeViewPrivate* d = shownRowsOf(this);
-    const int at = topLevelRow(row);
-    if (at >= 0) {
-        // The first row, or the one measured for the height of all rows.
-        const QModelIndex& first = d->viewItems.isEmpty() ? QModelIndex() : d->viewItems.at(0).index;
-        if (at == 0 || (first.isValid() && !first.parent().isValid() && first.row() == at)
-            || (m_firstRow.row.isValid() && !m_firstRow.row.parent().isValid() && m_firstRow.row.row() == at))
+    if (!row->parent()) {
+        const QModelIndex& shownFirst = d->viewItems.isEmpty() ? QModelIndex() : d->viewItems.at(0).index;
+        if (row == topLevelItem(0) || shownFirst.internalPointer() == row
+            || (m_firstRow.row.isValid() && m_firstRow.row.internalPointer() == row))
             return true;
     }
     // A hidden tree draws every row it shows as it comes into sight; a
     // layout put off lays out and draws every row.
     if (!isVisible() || layoutPutOff(this))
         return false;
+    const int at = topLevelRow(row);
     if (at < 0) {
         for (const QTreeWidgetItem* above = row->parent(); above; above = above->parent()) {
             if (!above->isExpanded())
@@ -395,6 +398,9 @@ bool ListingTree::firstRowCellsChanged(const QModelIndex& topLeft, const QModelI
         first.row = topLeft.sibling(row, 0);
         first.columns = columns;
         first.heights.fill(-1, columnCount);
+        first.plain.fill(false, columnCount);
+        if (first.font != font() || !first.glyphs.isValid())
+            first.glyphs = QRawFont::fromFont(font());
         first.font = font();
         first.iconSize = iconSize();
         first.style = style();
@@ -403,8 +409,15 @@ bool ListingTree::firstRowCellsChanged(const QModelIndex& topLeft, const QModelI
     int height = -1;
     for (int column : columns) {
         int& cell = first.heights[column];
-        if (!known || (column >= topLeft.column() && column <= bottomRight.column()))
-            cell = cellHeight(topLeft.sibling(row, column));
+        if (!known || (column >= topLeft.column() && column <= bottomRight.column())) {
+            const QModelIndex changed = topLeft.sibling(row, column);
+            const bool plain = plainText(changed);
+            // A plain text in place of another is as high (what else of the
+            // cell's look may change its height makes it not plain).
+            if (!(known && plain && first.plain.at(column)))
+                cell = cellHeight(changed);
+            first.plain[column] = plain;
+        }
         height = qMax(height, cell);
     }
     first.height = height;
@@ -448,6 +461,37 @@ int ListingTree::cellHeight(const QModelIndex& cell) const
     QStyleOptionViewItem option = viewOptions();
     option.rect.setWidth(-1);
     return itemDelegate(cell)->sizeHint(option, cell).height();
+}
+
+bool ListingTree::plainText(const QModelIndex& cell) const
+{
+    // A delegate of another kind may measure by anything.
+    const QAbstractItemDelegate* delegate = itemDelegate(cell);
+    if (!delegate || typeid(*delegate) != typeid(QStyledItemDelegate) || wordWrap() || !m_firstRow.glyphs.isValid())
+        return false;
+    const QVariant shown = cell.data(Qt::DisplayRole);
+    if (shown.userType() != QMetaType::QString)
+        return false;
+    for (int role : { Qt::FontRole, Qt::DecorationRole, Qt::CheckStateRole, Qt::SizeHintRole })
+        if (cell.data(role).isValid())
+            return false;
+    const QString text = shown.toString();
+    if (text.isEmpty())
+        return false;
+    // Letters the font lacks come from another font, with a line of its
+    // own height; breaks make more lines.
+    for (int i = 0; i < text.size(); ++i) {
+        uint letter = text.at(i).unicode();
+        if (QChar::isHighSurrogate(letter) && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
+            letter = QChar::surrogateToUcs4(text.at(i), text.at(i + 1));
+            ++i;
+        } else if (QChar::isSurrogate(letter))
+            return false;
+        if (letter < 0x20 || letter == 0x7F || letter == QChar::LineSeparator || letter == QChar::ParagraphSeparator
+            || !m_firstRow.glyphs.supportsCharacter(letter))
+            return false;
+    }
+    return true;
 }
 
 QVector<int> ListingTree::measuredColumns(const QModelIndex& parent) const

@@ -12,6 +12,7 @@
 #include <QFont>
 #include <QMetaMethod>
 #include <QPersistentModelIndex>
+#include <QRawFont>
 #include <QSize>
 #include <QTreeWidget>
 #include <QVector>
@@ -68,6 +69,11 @@ private:
     void showNewRowHeight();
     // The height of a cell as the view measures it for a row.
     int cellHeight(const QModelIndex& cell) const;
+    // Whether the cell shows a plain text: one line, not empty, each of its
+    // letters in the tree's own font, nothing else of the cell's own look
+    // (font, check, icon, size), measured as the toolkit's delegate
+    // measures - the height of such a text is the font's line.
+    bool plainText(const QModelIndex& cell) const;
     // The logical columns the view measures a row by, in its order; empty
     // where the view measures another way (right to left).
     QVector<int> measuredColumns(const QModelIndex& parent) const;
@@ -142,8 +148,13 @@ private:
         QPersistentModelIndex row;
         QVector<int> columns;
         QVector<int> heights;
+        // The height was measured from a plain text (see plainText): any
+        // other plain text gives the same.
+        QVector<bool> plain;
         int height = -1;
         QFont font;
+        // The font's own glyphs, without those it falls back to.
+        QRawFont glyphs;
         QSize iconSize;
         const QStyle* style = nullptr;
         const QAbstractItemDelegate* delegate = nullptr;

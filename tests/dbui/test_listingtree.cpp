@@ -4,8 +4,11 @@
 #include "db/ui/rowtexts.h"
 #include "db/ui/sortedrowchange.h"
 
+#include <QFontDatabase>
 #include <QHeaderView>
 #include <QRandomGenerator>
+#include <QProxyStyle>
+#include <QRawFont>
 #include <QScreen>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
@@ -92,6 +95,21 @@ public:
     {
         ++measured;
         return QStyledItemDelegate::sizeHint(option, index);
+    }
+};
+
+// Counts the item cells the style measures.
+class CountingStyle : public QProxyStyle
+{
+public:
+    mutable int measured = 0;
+
+    QSize sizeFromContents(ContentsType type, const QStyleOption* option, const QSize& size,
+                           const QWidget* widget) const override
+    {
+        if (type == CT_ItemViewItem)
+            ++measured;
+        return QProxyStyle::sizeFromContents(type, option, size, widget);
     }
 };
 
@@ -455,6 +473,92 @@ private slots:
         tree->topLevelItem(7)->setText(2, QStringLiteral("geändert"));
         QCOMPARE(delegate.measured, 0);
         tree->setItemDelegate(nullptr);
+    }
+
+    // A plain text (one line, the font's own letters) written over another
+    // in the first row keeps the cell's height unmeasured; anything else is
+    // measured, and the height of all rows is what a full layout measures.
+    // The tree's font lacks the snowman, which comes from a taller one
+    // (where this machine has such fonts).
+    void firstRowPlainTextKeepsItsHeight()
+    {
+        auto tree = shownTree(30, 0);
+        tree->setColumnCount(3);
+        tree->setUniformRowHeights(true);
+        QTreeWidgetItem* first = tree->topLevelItem(0);
+        QTreeWidgetItem* probe = tree->topLevelItem(5);
+        // A font of this machine without the snowman, whose line is lower
+        // than that of the font it takes the snowman from.
+        const auto laidOutHeight = [&](const QString& value) {
+            first->setText(1, value);
+            tree->doItemsLayout();
+            return tree->visualItemRect(probe).height();
+        };
+        bool snowmanTaller = false;
+        const QStringList families = QFontDatabase().families();
+        for (const QString& family : families) {
+            const QFont font(family, 11);
+            if (QRawFont::fromFont(font).supportsCharacter(0x2603) || !QRawFont::fromFont(font).supportsCharacter('S'))
+                continue;
+            tree->setFont(font);
+            if (laidOutHeight(QStringLiteral("Schnee \u2603")) > laidOutHeight(QStringLiteral("Schnee"))) {
+                snowmanTaller = true;
+                break;
+            }
+        }
+        if (!snowmanTaller)
+            tree->setFont(QFont());
+        tree->doItemsLayout();
+        // The cells measured, by the toolkit's own delegate.
+        CountingStyle counting;
+        tree->setStyle(&counting);
+        first->setText(1, QStringLiteral("erstes Maß"));
+        QTRY_VERIFY(!layoutPending(*tree));
+        struct Step
+        {
+            const char* name;
+            std::function<void()> change;
+            int measured;
+        };
+        const auto text = [&](const QString& value) { return [&, value] { first->setText(1, value); }; };
+        const QVector<Step> steps = {
+            { "plain over plain", text(QStringLiteral("Ölpreis 12,5 % – Größe")), 0 },
+            { "a letter from another font", text(QStringLiteral("Schnee \u2603")), 1 },
+            { "plain over that", text(QStringLiteral("Schnee")), 1 },
+            { "plain again", text(QStringLiteral("Regen")), 0 },
+            { "two lines", text(QStringLiteral("oben\nunten")), 1 },
+            { "plain over two lines", text(QStringLiteral("eine")), 1 },
+            { "empty", text(QString()), 1 },
+            { "plain over empty", text(QStringLiteral("wieder da")), 1 },
+            { "a lone surrogate", text(QString(QChar(0xD83D)) + QStringLiteral("x")), 1 },
+            { "plain over it", text(QStringLiteral("heil")), 1 },
+            { "a check box, then plain", [&] { first->setCheckState(1, Qt::Checked); first->setText(1, QStringLiteral("Haken")); }, 2 },
+            { "no check box", [&] { first->setData(1, Qt::CheckStateRole, QVariant()); }, 1 },
+            { "a font of its own", [&] { first->setFont(1, QFont(QStringLiteral("DejaVu Sans"), 20)); }, 1 },
+            { "plain in that font", text(QStringLiteral("groß")), 1 },
+            { "the font back", [&] { first->setData(1, Qt::FontRole, QVariant()); }, 1 },
+            { "plain in the tree's font", text(QStringLiteral("klein")), 0 },
+            { "plain once more", text(QStringLiteral("kleiner")), 0 },
+        };
+        int grown = 0;
+        for (const Step& step : steps) {
+            QVERIFY(!layoutPending(*tree));
+            counting.measured = 0;
+            step.change();
+            const int measured = counting.measured;
+            QTRY_VERIFY(!layoutPending(*tree));
+            const int kept = tree->visualItemRect(probe).height();
+            tree->doItemsLayout();
+            const int full = tree->visualItemRect(probe).height();
+            QVERIFY2(kept == full,
+                     qPrintable(QStringLiteral("%1: %2 kept, %3 measured").arg(QLatin1String(step.name)).arg(kept).arg(full)));
+            QVERIFY2(measured == step.measured, qPrintable(QStringLiteral("%1: %2 cells measured").arg(QLatin1String(step.name)).arg(measured)));
+            if (QByteArray(step.name) == "a letter from another font")
+                grown = kept;
+            else if (QByteArray(step.name) == "plain over that" && snowmanTaller)
+                QVERIFY2(kept < grown, "the snowman's line is the taller");
+        }
+        tree->setStyle(nullptr);
     }
 
     // Open rows taken out leave nothing the view keeps of them, as a
