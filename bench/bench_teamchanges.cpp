@@ -13,8 +13,9 @@
 // with this bench on this machine) beside it.
 // Beside them, not judged: the saves with the windows open in turns with
 // saves the windows do not hear of; the saves with the file's flush left
-// out (what the windows' own work costs); a fixed piece of arithmetic
-// alone and right after a save.
+// out (what the windows' own work costs); a fixed piece of arithmetic, and
+// a fixed walk over memory, alone and right after a save (with and without
+// the file's flush): what the processor's caches keep over a save.
 // Goals: each change with the windows open within 1.5 times the same change
 // with none; the import's commit, where the windows take its changes, holds
 // them less than half a second (a batch of 300 teams is below the size from
@@ -46,6 +47,7 @@
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <random>
 #include <utility>
 #include <vector>
 
@@ -59,6 +61,9 @@ const int removalRounds = 3;
 const int mergeRounds = 3;
 // About a tenth of a millisecond of arithmetic on this machine.
 const int fixedWorkSteps = 100000;
+// 256 KB of memory: more than the first level of the processor's caches
+// holds, far less than the others.
+const size_t walkedLines = 4096;
 const int importedTeams = 300;
 
 // The figures of the version before (ffa34c2), processor ms, with the two
@@ -228,9 +233,40 @@ void fixedWork()
         value = value * 1664525u + 1013904223u;
 }
 
-// The median processor ms of the fixed work, alone or right after each of
+// A walk over memory, a cache line at a time, in an order no prefetch
+// guesses: what it costs is what the caches hold of it.
+class MemoryWalk
+{
+public:
+    explicit MemoryWalk(size_t lines)
+        : m_next(lines * lineSlots)
+    {
+        std::vector<size_t> order(lines);
+        for (size_t i = 0; i < lines; ++i)
+            order[i] = i;
+        std::mt19937 random(7);
+        std::shuffle(order.begin() + 1, order.end(), random);
+        for (size_t i = 0; i < lines; ++i)
+            m_next[order[i] * lineSlots] = order[(i + 1) % lines] * lineSlots;
+    }
+
+    void operator()() const
+    {
+        size_t at = 0;
+        for (size_t i = 0; i < m_next.size() / lineSlots; ++i)
+            at = m_next[at];
+        m_end = at;
+    }
+
+private:
+    static constexpr size_t lineSlots = 64 / sizeof(size_t);
+    std::vector<size_t> m_next;
+    mutable volatile size_t m_end = 0;
+};
+
+// The median processor ms of a fixed work, alone or right after each of
 // the saves of a team (renamed, not timed).
-double medianFixedWork(TeskDB* afterSaveOf, int id)
+double medianFixedWork(TeskDB* afterSaveOf, int id, const std::function<void()>& work = fixedWork)
 {
     std::vector<double> times;
     TeskTeamData team;
@@ -241,9 +277,12 @@ double medianFixedWork(TeskDB* afterSaveOf, int id)
             team.setName(QStringLiteral("Rechnen %1").arg(i));
             if (!afterSaveOf->updateTeam(team))
                 return -1;
+        } else {
+            // Alone, the work finds what it left in the caches.
+            work();
         }
         const double start = processorMs();
-        fixedWork();
+        work();
         times.push_back(processorMs() - start);
     }
     return bench::percentile(times, 0.5);
@@ -512,6 +551,14 @@ bool runSize(int teams, const QString& folder, const Before& previous)
     const Unflushed unflushedWithout = unflushedSaves(db, saved, QStringLiteral("Ohne"));
     const double workAlone = medianFixedWork(nullptr, saved);
     const double workAfterSave = medianFixedWork(&db, saved);
+    const MemoryWalk walk(walkedLines);
+    const double walkAlone = medianFixedWork(nullptr, saved, walk);
+    const double walkAfterSave = medianFixedWork(&db, saved, walk);
+    double walkAfterUnflushedSave = -1;
+    {
+        const FlushLeftOut unflushed(db);
+        walkAfterUnflushedSave = medianFixedWork(&db, saved, walk);
+    }
     if (saveWithout < 0 || saveWith < 0 || removeWithout < 0 || removeWith < 0 || importWithout.all < 0
         || importWith.all < 0) {
         std::fprintf(stderr, "team changes: a change failed (save %.1f/%.1f, removal %.1f/%.1f, import %.1f/%.1f): %s\n",
@@ -558,6 +605,14 @@ bool runSize(int teams, const QString& folder, const Before& previous)
     bench::recordFree(work + QStringLiteral(", right after a team's save with no window"), workAfterSave, "ms", 3);
     std::printf("%s: %.3f ms alone, %.3f ms right after a team's save with no window\n", qPrintable(work),
                 workAlone, workAfterSave);
+    const QString walked = QStringLiteral("%1 teams: a walk over %2 KB of memory").arg(teams).arg(walkedLines * 64 / 1024);
+    bench::recordFree(walked + QStringLiteral(", alone"), walkAlone, "ms", 3);
+    bench::recordFree(walked + QStringLiteral(", right after a team's save with no window"), walkAfterSave, "ms", 3);
+    bench::recordFree(walked + QStringLiteral(", right after one with the file's flush left out"), walkAfterUnflushedSave,
+                      "ms", 3);
+    std::printf("%s: %.3f ms alone, %.3f ms right after a team's save with no window, %.3f ms right after one with "
+                "the file's flush left out\n",
+                qPrintable(walked), walkAlone, walkAfterSave, walkAfterUnflushedSave);
     std::fflush(stdout);
     return true;
 }
