@@ -398,7 +398,7 @@ bool ListingTree::firstRowCellsChanged(const QModelIndex& topLeft, const QModelI
         first.row = topLeft.sibling(row, 0);
         first.columns = columns;
         first.heights.fill(-1, columnCount);
-        first.plain.fill(false, columnCount);
+        first.plain.fill(NotPlain, columnCount);
         if (first.font != font() || !first.glyphs.isValid())
             first.glyphs = QRawFont::fromFont(font());
         first.font = font();
@@ -411,10 +411,11 @@ bool ListingTree::firstRowCellsChanged(const QModelIndex& topLeft, const QModelI
         int& cell = first.heights[column];
         if (!known || (column >= topLeft.column() && column <= bottomRight.column())) {
             const QModelIndex changed = topLeft.sibling(row, column);
-            const bool plain = plainText(changed);
-            // A plain text in place of another is as high (what else of the
-            // cell's look may change its height makes it not plain).
-            if (!(known && plain && first.plain.at(column)))
+            const int plain = plainText(changed);
+            // A plain text in place of another with the same check box (or
+            // none) is as high; what else of the cell's look may change its
+            // height makes it not plain.
+            if (!(known && plain != NotPlain && first.plain.at(column) == plain))
                 cell = cellHeight(changed);
             first.plain[column] = plain;
         }
@@ -463,21 +464,21 @@ int ListingTree::cellHeight(const QModelIndex& cell) const
     return itemDelegate(cell)->sizeHint(option, cell).height();
 }
 
-bool ListingTree::plainText(const QModelIndex& cell) const
+int ListingTree::plainText(const QModelIndex& cell) const
 {
     // A delegate of another kind may measure by anything.
     const QAbstractItemDelegate* delegate = itemDelegate(cell);
     if (!delegate || typeid(*delegate) != typeid(QStyledItemDelegate) || wordWrap() || !m_firstRow.glyphs.isValid())
-        return false;
+        return NotPlain;
     const QVariant shown = cell.data(Qt::DisplayRole);
     if (shown.userType() != QMetaType::QString)
-        return false;
-    for (int role : { Qt::FontRole, Qt::DecorationRole, Qt::CheckStateRole, Qt::SizeHintRole })
+        return NotPlain;
+    for (int role : { Qt::FontRole, Qt::DecorationRole, Qt::SizeHintRole })
         if (cell.data(role).isValid())
-            return false;
+            return NotPlain;
     const QString text = shown.toString();
     if (text.isEmpty())
-        return false;
+        return NotPlain;
     // Letters the font lacks come from another font, with a line of its
     // own height; breaks make more lines.
     for (int i = 0; i < text.size(); ++i) {
@@ -485,13 +486,15 @@ bool ListingTree::plainText(const QModelIndex& cell) const
         if (QChar::isHighSurrogate(letter) && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
             letter = QChar::surrogateToUcs4(text.at(i), text.at(i + 1));
             ++i;
-        } else if (QChar::isSurrogate(letter))
-            return false;
+        } else if (QChar::isSurrogate(letter)) {
+            return NotPlain;
+        }
         if (letter < 0x20 || letter == 0x7F || letter == QChar::LineSeparator || letter == QChar::ParagraphSeparator
             || !m_firstRow.glyphs.supportsCharacter(letter))
-            return false;
+            return NotPlain;
     }
-    return true;
+    // A check box, ticked or not, is as high as any other.
+    return cell.data(Qt::CheckStateRole).isValid() ? PlainWithCheckBox : Plain;
 }
 
 QVector<int> ListingTree::measuredColumns(const QModelIndex& parent) const

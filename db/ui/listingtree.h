@@ -71,9 +71,15 @@ private:
     int cellHeight(const QModelIndex& cell) const;
     // Whether the cell shows a plain text: one line, not empty, each of its
     // letters in the tree's own font, nothing else of the cell's own look
-    // (font, check, icon, size), measured as the toolkit's delegate
-    // measures - the height of such a text is the font's line.
-    bool plainText(const QModelIndex& cell) const;
+    // (font, icon, size) but maybe a check box, measured as the toolkit's
+    // delegate measures - the height of such a text is the font's line.
+    enum PlainText
+    {
+        NotPlain = -1,
+        Plain,
+        PlainWithCheckBox
+    };
+    int plainText(const QModelIndex& cell) const;
     // The logical columns the view measures a row by, in its order; empty
     // where the view measures another way (right to left).
     QVector<int> measuredColumns(const QModelIndex& parent) const;
@@ -148,9 +154,9 @@ private:
         QPersistentModelIndex row;
         QVector<int> columns;
         QVector<int> heights;
-        // The height was measured from a plain text (see plainText): any
-        // other plain text gives the same.
-        QVector<bool> plain;
+        // What the height was measured from (see plainText): any other
+        // plain text of the same kind gives the same.
+        QVector<int> plain;
         int height = -1;
         QFont font;
         // The font's own glyphs, without those it falls back to.
