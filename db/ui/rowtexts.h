@@ -25,9 +25,6 @@ public:
     RowTexts(const RowTexts&) = delete;
     RowTexts& operator=(const RowTexts&) = delete;
 
-    // Whether the written cells go untold.
-    bool still() const { return m_still.has_value(); }
-
 private:
     std::optional<QSignalBlocker> m_still;
 };
