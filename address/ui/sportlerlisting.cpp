@@ -10,8 +10,8 @@
 #include "db/userprompt.h"
 #include "db/ui/batchedids.h"
 #include "db/ui/heldfill.h"
+#include "db/ui/listingtree.h"
 #include "db/ui/rowsbykey.h"
-#include "db/ui/rowtexts.h"
 #include "db/ui/sortedrowchange.h"
 
 #include <QApplication>
@@ -37,7 +37,6 @@ SportlerListing::SportlerListing(QWidget* parent, AddressDB* db)
     , m_rowsByClub(new RowsByKey(tree, ClubColumn))
 {
     tree->sortByColumn(NameColumn, Qt::AscendingOrder);
-    tree->setSortingEnabled(true);
     // Every row is one line: a changed cell has the tree measure no row.
     tree->setUniformRowHeights(true);
     reload();
@@ -118,7 +117,6 @@ void SportlerListing::writeCells(QTreeWidgetItem* item, const Athlete& athlete)
     // The club's id, which the rows by club follow, is told; the texts
     // only where the row shows.
     item->setData(ClubColumn, Qt::UserRole, athlete.clubId);
-    const RowTexts texts(tree, item);
     item->setText(UciIdColumn, athlete.uciId.text());
     item->setText(NameColumn, athlete.displayName());
     // "Jahrgang" is the year of birth, as everywhere else ages are judged.
@@ -189,7 +187,7 @@ void SportlerListing::renewPersons(const QList<int>& ids)
 {
     {
         // One change for all: the tree's sorting is held once.
-        SortedRowChange change(tree, ids.size());
+        SortedRowChange change(tree);
         // A batch of many comes in parts: each takes its own held persons.
         for (int id : ids) {
             const auto held = m_heldPersons.find(id);
@@ -254,11 +252,10 @@ void SportlerListing::renewClubs(const QList<int>& ids)
         // The tree's sorting held: a tree sorted by the club puts each row
         // at its place by a binary search; otherwise the rows stay where
         // they are, the club not being what they sort by.
-        const bool sortedByClub = tree->isSortingEnabled() && tree->header()->sortIndicatorSection() == ClubColumn;
-        SortedRowChange change(tree, rows.size());
+        const bool sortedByClub = sortsRows(tree) && tree->header()->sortIndicatorSection() == ClubColumn;
+        SortedRowChange change(tree);
         for (QTreeWidgetItem* row : rows) {
             {
-                const RowTexts texts(tree, row);
                 row->setText(ClubColumn, name);
             }
             if (sortedByClub)
@@ -277,10 +274,7 @@ bool SportlerListing::openEditor(int id, bool copy)
     return SportlerEdit::openEditor(db, nullptr, id, copy, m_singleVerein) != nullptr;
 }
 
-void SportlerListing::removeEntry(int id)
+bool SportlerListing::removeRecord(int id)
 {
-    if (!db || db->removeSportler(id))
-        return;
-    UserPrompt::current()->inform(UserPrompt::Warning, windowTitle(),
-                                  tr("Löschen nicht möglich:\n") + db->lastError());
+    return !db || db->removeSportler(id);
 }

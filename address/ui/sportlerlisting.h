@@ -47,8 +47,8 @@ public:
     // Opens the person editor; a new person starts with the club the
     // listing is restricted to.
     bool openEditor(int id, bool copy) override;
-    // Refusals (a team still holds the person) are shown to the user.
-    void removeEntry(int id) override;
+    // Refused where a team still holds the person.
+    bool removeRecord(int id) override;
 
     // A row of that person, without looking at the club restriction.
     QTreeWidgetItem* addItem(const Athlete& athlete);

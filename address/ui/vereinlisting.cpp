@@ -11,7 +11,6 @@
 #include "db/userprompt.h"
 #include "db/ui/batchedids.h"
 #include "db/ui/heldfill.h"
-#include "db/ui/rowtexts.h"
 #include "db/ui/sortedrowchange.h"
 
 #include <QApplication>
@@ -161,13 +160,10 @@ bool VereinListing::openEditor(int id, bool copy)
     return VereinEdit::openEditor(db, 0, id, copy) != nullptr;
 }
 
-void VereinListing::removeEntry(int id)
+bool VereinListing::removeRecord(int id)
 {
     // A removal reaches the row through the database's signal.
-    if (db->removeVerein(id))
-        return;
-    UserPrompt::current()->inform(UserPrompt::Warning, windowTitle(),
-                                  tr("Löschen nicht möglich:\n") + db->lastError());
+    return db->removeVerein(id);
 }
 
 QString VereinListing::removalNote(const QList<int>& ids)
@@ -241,7 +237,6 @@ QTreeWidgetItem* VereinListing::makeRow(const Club& club)
 
 void VereinListing::writeRow(QTreeWidgetItem* item, const Club& club)
 {
-    const RowTexts texts(tree, item);
     item->setText(vereinlisting::NameColumn, club.name);
     item->setText(vereinlisting::NationColumn, club.nation);
     item->setText(vereinlisting::FederationColumn, club.federation);
@@ -252,7 +247,6 @@ void VereinListing::showLogo(int id, const PictureReader::Picture& logo)
     QTreeWidgetItem* item = rowOf(id);
     if (!item)
         return;
-    const RowTexts texts(tree, item);
     // No logo (any more): the row as without one.
     if (logo.image.isNull()) {
         if (item->icon(vereinlisting::LogoColumn).isNull())
@@ -287,7 +281,7 @@ void VereinListing::renewRows(const QList<int>& ids)
 {
     // While it lasts the tree sorts nothing itself (a renamed row would
     // have it lay out every row).
-    SortedRowChange change(tree, ids.size());
+    SortedRowChange change(tree);
     for (int id : ids) {
         // The club without its logo, which comes as at the listing's start.
         Club filter;

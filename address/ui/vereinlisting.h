@@ -31,7 +31,7 @@ public:
     // The rows show what the file holds.
     QList<int> retextedColumns() const override { return {}; }
     bool openEditor(int id, bool copy) override;
-    void removeEntry(int id) override;
+    bool removeRecord(int id) override;
     // Names a home club of the settings among them, which becomes none.
     QString removalNote(const QList<int>& ids) override;
 

@@ -196,12 +196,10 @@ bool NameIconListing::openEditor(int id, bool copy)
     return openItem(duplicate) != nullptr;
 }
 
-void NameIconListing::removeEntry(int id)
+void NameIconListing::tellRefusal(int, const QString& reason)
 {
     // Reported under the listing's title: the listing is a tab, not a window.
-    if (!removeRecord(id))
-        UserPrompt::current()->inform(UserPrompt::Warning, title(),
-                                      tr("Löschen nicht möglich:\n") + db->lastError());
+    UserPrompt::current()->inform(UserPrompt::Warning, title(), tr("Löschen nicht möglich:\n") + reason);
 }
 
 bool NameIconListing::removeRecord(int id)

@@ -29,7 +29,7 @@ public:
     QString title() const override;
     bool openEditor(int id, bool copy) override;
     // A removal the database refuses is reported with its error text.
-    void removeEntry(int id) override;
+    void tellRefusal(int id, const QString& reason) override;
 
     int flags() const { return m_flags; }
     const NameIcon& prototype() const { return m_prototype; }

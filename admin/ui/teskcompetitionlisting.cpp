@@ -175,11 +175,15 @@ bool TeskCompetitionListing::showInEditor(const TeskCompetition& competition)
     return TeskCompetitionEdit::openEditor(m_db, competition) != nullptr;
 }
 
-void TeskCompetitionListing::removeEntry(int id)
+bool TeskCompetitionListing::removeRecord(int id)
 {
-    // The row goes when the database announces the removal; a failed
-    // removal leaves it, which is all the user needs to see.
-    m_db->removeCompetition(id);
+    // The row goes when the database announces the removal.
+    return m_db->removeCompetition(id);
+}
+
+void TeskCompetitionListing::tellRefusal(int, const QString&)
+{
+    // A failed removal leaves the row, which is all the user needs to see.
 }
 
 void TeskCompetitionListing::neu()

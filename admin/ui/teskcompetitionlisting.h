@@ -39,7 +39,8 @@ public:
     // "Kopie: ..."), and shows it in the competition editor; nothing is
     // stored here. False when it cannot be loaded or no editor opened.
     bool openEditor(int id, bool copy) override;
-    void removeEntry(int id) override;
+    bool removeRecord(int id) override;
+    void tellRefusal(int id, const QString& reason) override;
 
     // A row for a competition of this listing's state (not yet in the
     // tree), else nullptr.

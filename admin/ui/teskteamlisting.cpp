@@ -8,7 +8,6 @@
 #include "db/persontable.h"
 #include "db/gemodblist.h"
 #include "db/ui/heldfill.h"
-#include "db/ui/rowtexts.h"
 
 #include <QHeaderView>
 #include <QMessageBox>
@@ -199,7 +198,6 @@ void TeskTeamListing::writeTeamCells(QTreeWidgetItem* row, const TeskTeamData& t
     // A cell that keeps its value tells the tree nothing; the cells of a
     // row out of sight tell it nothing either (the listing's own roles
     // of the team's discipline and age class have no other listener).
-    const RowTexts texts(tree, row);
     row->setText(teskteamlisting::NameColumn, team.name);
     row->setData(teskteamlisting::NameColumn, teskteamlisting::DisciplineRole, team.discipline);
     row->setData(teskteamlisting::NameColumn, teskteamlisting::AgeClassRole, team.ageClass);
@@ -270,7 +268,6 @@ bool TeskTeamListing::renamePlayer(QTreeWidgetItem* row, const Athlete& player)
     for (int i = 0; i < row->childCount(); ++i) {
         auto* shown = dynamic_cast<teskteamlisting::PlayerItem*>(row->child(i));
         if (shown && shown->player() == player.id) {
-            const RowTexts texts(tree, shown);
             shown->rename(player);
             found = true;
         }
@@ -375,18 +372,16 @@ bool TeskTeamListing::removeRecord(int id)
     return m_db->removeTeam(id);
 }
 
-void TeskTeamListing::removeEntry(int id)
+void TeskTeamListing::tellRefusal(int id, const QString& reason)
 {
+    // A removal reaches the row through the database's signal. A team that
+    // competitions still name is refused there, so nobody is asked whether
+    // to delete it from them; they still name it now.
     QString active;
     QString others;
     const int count = id != 0 ? TeskTeamEdit::listCompetitions(m_db, id, &active, &others) : 0;
-    // A removal reaches the row through the database's signal. A team that
-    // competitions still name is refused there, so nobody is asked whether
-    // to delete it from them.
-    if (removeRecord(id))
-        return;
     QString text = tr("Löschen nicht möglich:\n").toHtmlEscaped().replace(QLatin1Char('\n'), QStringLiteral("<br>"))
-        + m_db->lastError().toHtmlEscaped();
+        + reason.toHtmlEscaped();
     QMessageBox box(QMessageBox::Warning, windowTitle(), QString(), QMessageBox::Ok, this);
     box.setTextFormat(Qt::RichText);
     if (count > 0) {

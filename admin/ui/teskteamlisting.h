@@ -27,7 +27,8 @@ public:
     QString title() const override;
     QIcon icon() const override;
     bool openEditor(int id, bool copy) override;
-    void removeEntry(int id) override;
+    // A refusal names the competitions that still hold the team.
+    void tellRefusal(int id, const QString& reason) override;
 
     int singleClub() const { return m_singleClub; }
 

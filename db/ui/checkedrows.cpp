@@ -41,29 +41,33 @@ void CheckedRows::eachRow(const QModelIndex& parent, int first, int last,
 
 void CheckedRows::added(const QModelIndex& parent, int first, int last)
 {
-    eachRow(parent, first, last, [this](const QTreeWidgetItem* row) { takeAll(row); });
+    counting([&] { eachRow(parent, first, last, [this](const QTreeWidgetItem* row) { takeAll(row); }); });
 }
 
 void CheckedRows::leaving(const QModelIndex& parent, int first, int last)
 {
-    eachRow(parent, first, last, [this](const QTreeWidgetItem* row) { dropAll(row); });
+    counting([&] { eachRow(parent, first, last, [this](const QTreeWidgetItem* row) { dropAll(row); }); });
 }
 
 void CheckedRows::changed(const QModelIndex& topLeft, const QModelIndex& bottomRight, const QVector<int>& roles)
 {
     if (topLeft.column() > 0 || (!roles.isEmpty() && !roles.contains(Qt::CheckStateRole)))
         return;
-    eachRow(topLeft.parent(), topLeft.row(), bottomRight.row(), [this](const QTreeWidgetItem* row) { take(row); });
+    counting([&] {
+        eachRow(topLeft.parent(), topLeft.row(), bottomRight.row(), [this](const QTreeWidgetItem* row) { take(row); });
+    });
 }
 
 void CheckedRows::cleared()
 {
-    m_rows.clear();
-    m_children.clear();
-    // The model also clears itself as the tree is taken down, when the tree
-    // is no longer one to ask.
-    if (m_model->rowCount() > 0)
-        readAll();
+    counting([this] {
+        m_rows.clear();
+        m_children.clear();
+        // The model also clears itself as the tree is taken down, when the
+        // tree is no longer one to ask.
+        if (m_model->rowCount() > 0)
+            readAll();
+    });
 }
 
 void CheckedRows::takeAll(const QTreeWidgetItem* row)
@@ -102,4 +106,13 @@ void CheckedRows::readAll()
     m_children.clear();
     for (int i = 0; i < m_tree->topLevelItemCount(); ++i)
         takeAll(m_tree->topLevelItem(i));
+}
+
+void CheckedRows::counting(const std::function<void()>& change)
+{
+    const int rows = m_rows.size();
+    const int children = m_children.size();
+    change();
+    if (rows != m_rows.size() || children != m_children.size())
+        emit countChanged();
 }

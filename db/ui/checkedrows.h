@@ -2,7 +2,8 @@
 // Keeps the count of a tree's ticked rows (column 0 checked or partly
 // checked), top-level rows and child rows apart, as the rows change: a
 // tick set or cleared, rows put in or taken out. A change costs the rows it
-// touches, not a walk over every row.
+// touches, not a walk over every row. Every way a tick is set counts: a
+// click, the Space key, a program's own tick.
 
 #include <QObject>
 #include <QSet>
@@ -17,6 +18,7 @@ class QTreeWidgetItem;
 
 class CheckedRows : public QObject
 {
+    Q_OBJECT
 public:
     explicit CheckedRows(QTreeWidget* tree);
 
@@ -25,6 +27,10 @@ public:
 
     int rows() const { return m_rows.size(); }
     int children() const { return m_children.size(); }
+
+signals:
+    // The count of ticked rows or child rows changed.
+    void countChanged();
 
 private:
     void added(const QModelIndex& parent, int first, int last);
@@ -41,6 +47,8 @@ private:
     void dropAll(const QTreeWidgetItem* row);
     void take(const QTreeWidgetItem* row);
     void readAll();
+    // Runs change and tells whether the counts moved.
+    void counting(const std::function<void()>& change);
 
     QTreeWidget* m_tree;
     const QAbstractItemModel* m_model;

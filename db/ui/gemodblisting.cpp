@@ -1,6 +1,7 @@
 #include "db/ui/gemodblisting.h"
 
 #include "db/changebatch.h"
+#include "db/transactionguard.h"
 #include "db/userprompt.h"
 #include "db/ui/checkedrows.h"
 #include "db/ui/listingtree.h"
@@ -20,6 +21,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 #include <QVBoxLayout>
@@ -90,9 +92,10 @@ GemoDBListing::GemoDBListing(QWidget* parent, AddressDB* db)
     layout->setSpacing(5);
     layout->setContentsMargins(5, 5, 5, 5);
 
-    tree = new ListingTree(this);
+    auto* listingTree = new ListingTree(this);
+    tree = listingTree;
     tree->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    tree->setSortingEnabled(true);
+    listingTree->setRowsSorted(true);
     tree->setRootIsDecorated(false);
     layout->addWidget(tree);
     rowsById = new RowsById(tree);
@@ -139,6 +142,16 @@ GemoDBListing::GemoDBListing(QWidget* parent, AddressDB* db)
     connect(tree, SIGNAL(itemDoubleClicked(QTreeWidgetItem*, int)), this,
             SLOT(itemDoubleClicked(QTreeWidgetItem*, int)));
     connect(tree, SIGNAL(itemClicked(QTreeWidgetItem*, int)), this, SLOT(itemClicked()));
+    // Ticks by the Space key or by the program count as well as clicks.
+    connect(checkedRows, &CheckedRows::countChanged, this, [this] {
+        if (m_countPending)
+            return;
+        m_countPending = true;
+        QTimer::singleShot(0, this, [this] {
+            m_countPending = false;
+            itemClicked();
+        });
+    });
 
     // The subclass is not built yet; each subclass fills its list itself.
     GemoDBListing::reload();
@@ -195,8 +208,25 @@ bool GemoDBListing::openEditor(int, bool)
     return false;
 }
 
-void GemoDBListing::removeEntry(int)
+void GemoDBListing::removeEntry(int id)
 {
+    if (!removeRecord(id))
+        tellRefusal(id, lastError());
+}
+
+QString GemoDBListing::lastError() const
+{
+    return db ? db->lastError() : QString();
+}
+
+bool GemoDBListing::removeRecord(int)
+{
+    return true;
+}
+
+void GemoDBListing::tellRefusal(int, const QString& reason)
+{
+    UserPrompt::current()->inform(UserPrompt::Warning, windowTitle(), tr("Löschen nicht möglich:\n") + reason);
 }
 
 void GemoDBListing::itemClicked()
@@ -279,17 +309,37 @@ void GemoDBListing::delSelected()
     selectedIds(ids, false);
     if (!askRemoval(tr("Sollen die ausgewählten Einträge gelöscht werden ?"), ids))
         return;
-    // The windows take the removals together, as the batch ends; many of
-    // them take a while.
-    const ChangeBatch batch(db);
-    std::unique_ptr<UserPrompt::Progress> progress;
-    if (ids.size() > 1)
-        progress = UserPrompt::current()->beginProgress(title(), tr("Die ausgewählten Einträge werden gelöscht."));
-    for (int i = 0; i < ids.size(); ++i) {
-        if (progress && !progress->step(i, ids.size()))
-            break;
-        removeEntry(ids.at(i));
+    // The progress and the refusals stand over this listing's window.
+    const UserPrompt::SpeakingFor speaking(this);
+    QList<QPair<int, QString>> refused;
+    {
+        // The windows take the removals together, as the batch ends.
+        const ChangeBatch batch(db);
+        // The removals that go through are stored together, so that the
+        // file waits for the disk once, not once a record; a refused one
+        // takes back only its own part. The progress handles events inside
+        // the transaction: its window is modal.
+        std::optional<TransactionGuard> transaction;
+        if (db)
+            transaction.emplace(db);
+        std::unique_ptr<UserPrompt::Progress> progress;
+        if (ids.size() > 1)
+            progress = UserPrompt::current()->beginProgress(title(), tr("Die ausgewählten Einträge werden gelöscht."));
+        for (int i = 0; i < ids.size(); ++i) {
+            if (progress && !progress->step(i, ids.size()))
+                break;
+            if (!removeRecord(ids.at(i)))
+                refused.append({ids.at(i), lastError()});
+        }
+        progress.reset();
+        if (transaction && !transaction->commit()) {
+            // Nothing was removed: one refusal for all.
+            refused = {{0, lastError()}};
+        }
     }
+    // Told once the file is free again.
+    for (const auto& refusal : qAsConst(refused))
+        tellRefusal(refusal.first, refusal.second);
 }
 
 QString GemoDBListing::removalNote(const QList<int>&)

@@ -55,7 +55,13 @@ public:
     virtual void retext();
     // Opens the editor of a record, or of a copy of it.
     virtual bool openEditor(int id, bool copy);
-    virtual void removeEntry(int id);
+    // Removes the record, and tells the user where it was refused.
+    void removeEntry(int id);
+    // The removal alone: false where it was refused, the database's last
+    // error saying why. Nothing to remove by default.
+    virtual bool removeRecord(int id);
+    // Tells the user why the record's removal was refused.
+    virtual void tellRefusal(int id, const QString& reason);
     // What the delete question adds about these records beyond their
     // removal (rich text, each part ending in "<br>"); nothing by default.
     virtual QString removalNote(const QList<int>& ids);
@@ -116,11 +122,16 @@ protected:
 
 private:
     void search(bool up);
+    // Why the database refused the last change; empty without one.
+    QString lastError() const;
     // The delete question, with what removalNote() adds; true on Yes.
     bool askRemoval(const QString& question, const QList<int>& ids);
 
     RowsById* rowsById;
     CheckedRows* checkedRows;
+    // The count of ticked rows waits for the event loop's next turn: a
+    // tick of every row counts once.
+    bool m_countPending = false;
     // The columns fitted anew after a switch: the header is measured again,
     // the rows only where their width is not known from the last fit.
     void refitColumns();

@@ -36,14 +36,6 @@ void GemoRecordListing::retext()
     GemoDBListing::reload();
 }
 
-void GemoRecordListing::removeEntry(int id)
-{
-    if (removeRecord(id))
-        return;
-    UserPrompt::current()->inform(UserPrompt::Warning, windowTitle(),
-                                  tr("Löschen nicht möglich:\n") + db->lastError());
-}
-
 void GemoRecordListing::neu()
 {
     openEditor(0, false);
@@ -102,7 +94,7 @@ void GemoRecordListing::renewRows(const QList<int>& given)
     {
         // While it lasts the tree sorts nothing itself (a row whose sort
         // text changed would have it lay out every row).
-        SortedRowChange change(tree, ids.size());
+        SortedRowChange change(tree);
         for (int id : ids) {
             QTreeWidgetItem* old = findItem(id);
             // Written in place, the row stays where it is in order, or

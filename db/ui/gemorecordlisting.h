@@ -23,9 +23,6 @@ public:
     // The header and the rows' own texts (retextRows); the rows show the
     // file's values, which a switch of language leaves as they are.
     void retext() override;
-    // A refused removal is reported with the database's reason; the row
-    // goes when the database announces the removal.
-    void removeEntry(int id) override;
 
 public slots:
     void neu() override;
@@ -53,7 +50,8 @@ protected:
     // sorted tree moves a row whose sort text changed itself); false when
     // the row is to be made anew. None is written in place by default.
     virtual bool renewInPlace(QTreeWidgetItem* row, int id);
-    virtual bool removeRecord(int id) = 0;
+    // The row goes when the database announces the removal.
+    bool removeRecord(int id) override = 0;
     // Before the rows of several records are renewed together (a batch):
     // a listing may read them all at once here, and forget what it read
     // in readAheadDone. Nothing by default.

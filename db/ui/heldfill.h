@@ -7,6 +7,7 @@
 // rows it shows), and the tree is sorted once, by its header's column and
 // order, when the hold ends. Holds nest: only the outermost one sorts.
 
+class ListingTree;
 class QTreeWidget;
 
 class HeldFill
@@ -19,6 +20,7 @@ public:
 
 private:
     QTreeWidget* m_tree;
+    ListingTree* m_listing;
     bool m_sorted;
     bool m_painted;
 };

@@ -4,45 +4,29 @@
 
 #include <QHeaderView>
 #include <QTreeWidget>
-#include <QtWidgets/private/qtreeview_p.h>
 
 #include <algorithm>
 #include <vector>
 
-namespace {
-
-// Whether the tree sorts a row put in or changed, as the view keeps it.
-bool& sortingFlagOf(QTreeWidget* tree)
-{
-    return static_cast<QTreeViewPrivate*>(QObjectPrivate::get(tree))->sortingEnabled;
-}
-
-} // namespace
-
-SortedRowChange::SortedRowChange(QTreeWidget* tree, int rows)
+SortedRowChange::SortedRowChange(QTreeWidget* tree)
     : m_tree(tree)
-    , m_sorted(tree->isSortingEnabled())
+    , m_listing(qobject_cast<ListingTree*>(tree))
+    , m_sorted(sortsRows(tree))
     , m_column(tree->header()->sortIndicatorSection())
     , m_order(tree->header()->sortIndicatorOrder())
 {
-    // A walk costs up to a pass over the rows; the pass pays for itself from
-    // a few rows on.
-    constexpr int rowsWorthAPass = 4;
-    if (rows >= rowsWorthAPass) {
-        if (auto* listing = qobject_cast<ListingTree*>(tree))
-            listing->rememberRowPlaces();
-    }
-    // The tree's sorting is held by the view's flag alone: switching it off
-    // and on by its setter redraws the header and connects it anew, and
-    // sorts every row as it comes back on.
-    if (m_sorted)
-        sortingFlagOf(m_tree) = false;
+    if (m_listing)
+        m_listing->holdOrder();
+    else if (m_sorted)
+        m_tree->setSortingEnabled(false);
 }
 
 SortedRowChange::~SortedRowChange()
 {
-    if (m_sorted)
-        sortingFlagOf(m_tree) = true;
+    if (m_listing)
+        m_listing->releaseOrder();
+    else if (m_sorted)
+        m_tree->setSortingEnabled(true);
 }
 
 void SortedRowChange::place(QTreeWidgetItem* row)

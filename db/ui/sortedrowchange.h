@@ -1,23 +1,20 @@
 #pragma once
 // Renews single top-level rows of a sorted tree at the cost of those rows.
-// A tree that sorts itself sorts all its rows again after every row added
-// (and re-enabling its sorting does the same), so while this change lasts
-// the tree's sorting is held, a renewed row goes in at the place a binary
-// search over the present order finds for it by the header's column and
-// order, and the tree's sorting comes back on without a sort. Inside a
-// HeldFill (sorting already held) rows are simply added: the fill sorts
-// them when it ends.
+// A listing's tree holds its order while this change lasts, and a renewed
+// row goes in at the place a binary search over the present order finds
+// for it by the header's column and order. Inside a HeldFill (order
+// already held) rows are simply added: the fill sorts them when it ends.
+// Another tree's own sorting is held meanwhile and sorts all rows again
+// at the end.
 
+class ListingTree;
 class QTreeWidget;
 class QTreeWidgetItem;
 
 class SortedRowChange
 {
 public:
-    // rows: how many rows the change is about to write; for several, a
-    // listing's tree first tells every row where it is (one pass instead of
-    // a walk for each row it has not looked up since it was filled).
-    explicit SortedRowChange(QTreeWidget* tree, int rows = 1);
+    explicit SortedRowChange(QTreeWidget* tree);
     ~SortedRowChange();
     SortedRowChange(const SortedRowChange&) = delete;
     SortedRowChange& operator=(const SortedRowChange&) = delete;
@@ -36,6 +33,7 @@ private:
     bool inOrder(int at) const;
 
     QTreeWidget* m_tree;
+    ListingTree* m_listing;
     bool m_sorted;
     int m_column;
     int m_order;

@@ -2,6 +2,7 @@
 // following the club signals with their check marks, and the refused
 // deletion of a club that still has persons.
 
+#include "db/ui/listingtree.h"
 #include "anotherprogram.h"
 #include "craftedpictures.h"
 #include "helddecoding.h"
@@ -483,7 +484,7 @@ void TestClubListing::storedClubWrittenInPlace()
         freshColours << test_clublisting::logoColour(fresh.treeWidget()->topLevelItem(i)).name();
     }
     QCOMPARE(colours, freshColours);
-    QVERIFY(tree->isSortingEnabled());
+    QVERIFY(sortsRows(tree) && tree->header()->isSortIndicatorShown());
     QCOMPARE(tree->header()->sortIndicatorSection(), sortColumn);
 }
 

@@ -1,3 +1,4 @@
+#include "db/ui/listingtree.h"
 #include "testmain.h"
 
 #include "appdbfixture.h"
@@ -374,7 +375,7 @@ void TestPersonListing::renewedRowAtItsPlace()
     QCOMPARE(sorted.count(), 0);
 
     // The header's sorting is still on, by the same column and order.
-    QVERIFY(tree->isSortingEnabled());
+    QVERIFY(sortsRows(tree) && tree->header()->isSortIndicatorShown());
     QCOMPARE(tree->header()->sortIndicatorSection(), column);
     QCOMPARE(tree->header()->sortIndicatorOrder(), order);
     const Qt::SortOrder turned = order == Qt::AscendingOrder ? Qt::DescendingOrder : Qt::AscendingOrder;
@@ -554,7 +555,7 @@ void TestPersonListing::clubChangeWritesItsClubCellsAlone()
     if (untouched) {
         QCOMPARE(listing.findItem(ofBeta.first()), untouched);
     }
-    QVERIFY(tree->isSortingEnabled());
+    QVERIFY(sortsRows(tree) && tree->header()->isSortIndicatorShown());
     QCOMPARE(tree->header()->sortIndicatorSection(), sortColumn);
 }
 

@@ -81,7 +81,11 @@ public:
         opened << qMakePair(id, copy);
         return true;
     }
-    void removeEntry(int id) override { removed << id; }
+    bool removeRecord(int id) override
+    {
+        removed << id;
+        return true;
+    }
     void neu() override { ++news; }
 
     QList<QPair<int, bool>> opened;

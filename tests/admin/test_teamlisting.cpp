@@ -1,3 +1,5 @@
+#include "db/ui/listingtree.h"
+#include <QHeaderView>
 #include "proberow.h"
 #include "testmain.h"
 #include "dialoganswerer.h"
@@ -383,7 +385,7 @@ private slots:
         });
         QCOMPARE(shown, sorted);
         QCOMPARE(shown.size(), 6);
-        QVERIFY(tree->isSortingEnabled());
+        QVERIFY(sortsRows(tree) && tree->header()->isSortIndicatorShown());
         QTreeWidgetItem* zeta = tree->findItems(QStringLiteral("Zeta"), Qt::MatchExactly).value(0);
         QVERIFY(zeta);
         const auto spanned = [tree](QTreeWidgetItem* open) {

@@ -1,3 +1,4 @@
+#include "db/ui/listingtree.h"
 #include "testmain.h"
 #include "dialoganswerer.h"
 #include "testeditors.h"
@@ -68,10 +69,10 @@ public:
         return TestClubEdit::openEditor(db, id, copy) != nullptr;
     }
 
-    void removeEntry(int id) override
+    bool removeRecord(int id) override
     {
         removed << id;
-        db->removeVerein(id);
+        return db->removeVerein(id);
     }
 
     bool checkBoxes = true;
@@ -261,7 +262,7 @@ private slots:
         QCOMPARE(m_listing->filterLabelWidget()->text(), QStringLiteral("alle"));
         QCOMPARE(m_listing->searchEditWidget()->placeholderText(), QStringLiteral("Suchtext"));
         QCOMPARE(tree()->editTriggers(), QAbstractItemView::NoEditTriggers);
-        QVERIFY(tree()->isSortingEnabled());
+        QVERIFY(sortsRows(tree()) && tree()->header()->isSortIndicatorShown());
         // Edit, duplicate, delete, in this order.
         QStringList entries;
         for (QAction* action : m_listing->contextMenu()->actions())

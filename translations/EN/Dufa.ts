@@ -1575,6 +1575,12 @@
         <source>Die ausgewählten Einträge werden gelöscht.</source>
         <translation>The selected entries are being deleted.</translation>
     </message>
+    <message>
+        <source>Löschen nicht möglich:
+</source>
+        <translation>Deletion not possible:
+</translation>
+    </message>
 </context>
 <context>
     <name>GemoDBSelector</name>
@@ -1683,15 +1689,6 @@
     <message>
         <source>Daten NEU aus der Datenbank übernommen !</source>
         <translation>Data taken over ANEW from the database!</translation>
-    </message>
-</context>
-<context>
-    <name>GemoRecordListing</name>
-    <message>
-        <source>Löschen nicht möglich:
-</source>
-        <translation>Deletion not possible:
-</translation>
     </message>
 </context>
 <context>
@@ -2511,12 +2508,6 @@ Do you want to replace it?</translation>
     <message>
         <source>Personen</source>
         <translation>Persons</translation>
-    </message>
-    <message>
-        <source>Löschen nicht möglich:
-</source>
-        <translation>Deletion not possible:
-</translation>
     </message>
 </context>
 <context>
@@ -4607,12 +4598,6 @@ athlete</translation>
     <message>
         <source>Logo</source>
         <translation>Logo</translation>
-    </message>
-    <message>
-        <source>Löschen nicht möglich:
-</source>
-        <translation>Deletion not possible:
-</translation>
     </message>
     <message>
         <source>&apos;%1&apos; ist der eigene Verein der Einstellungen; danach ist dort kein Verein mehr eingetragen.</source>
