@@ -142,6 +142,16 @@ GemoDBListing::GemoDBListing(QWidget* parent, AddressDB* db)
     connect(tree, SIGNAL(itemDoubleClicked(QTreeWidgetItem*, int)), this,
             SLOT(itemDoubleClicked(QTreeWidgetItem*, int)));
     connect(tree, SIGNAL(itemClicked(QTreeWidgetItem*, int)), this, SLOT(itemClicked()));
+    connect(tree->model(), &QAbstractItemModel::dataChanged, this,
+            [this](const QModelIndex& topLeft, const QModelIndex& bottomRight, const QVector<int>& roles) {
+                if (roles.isEmpty() || roles.contains(Qt::DisplayRole) || roles.contains(Qt::DecorationRole)
+                    || roles.contains(Qt::FontRole) || roles.contains(Qt::SizeHintRole))
+                    fitWritten(topLeft, bottomRight);
+            });
+    connect(tree->model(), &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex& under, int first, int last) {
+        const QAbstractItemModel* rows = tree->model();
+        fitWritten(rows->index(first, 0, under), rows->index(last, rows->columnCount(under) - 1, under));
+    });
     // Ticks by the Space key or by the program count as well as clicks.
     connect(checkedRows, &CheckedRows::countChanged, this, [this] {
         if (m_countPending)
@@ -452,6 +462,27 @@ GemoDBListing::FittedColumn GemoDBListing::fitColumn(int column, bool measureRow
     tree->setColumnWidth(column, fitted.width + m_columnPadding.value_or(0));
     header->setStretchLastSection(stretched);
     return fitted;
+}
+
+void GemoDBListing::fitWritten(const QModelIndex& topLeft, const QModelIndex& bottomRight)
+{
+    // Only a listing that fits its columns, and not while a fill holds the
+    // tree (its rows are measured as a whole where the listing fits them).
+    if (!m_columnPadding || !tree->updatesEnabled() || !topLeft.isValid() || !bottomRight.isValid())
+        return;
+    const auto* listing = static_cast<const ListingTree*>(tree);
+    const int columns = qMin(bottomRight.column(), int(m_fitted.size()) - 1);
+    for (int column = qMax(0, topLeft.column()); column <= columns; ++column) {
+        if (tree->isColumnHidden(column))
+            continue;
+        int widest = 0;
+        for (int row = topLeft.row(); row <= bottomRight.row(); ++row)
+            widest = qMax(widest, listing->cellWidth(topLeft.sibling(row, column)));
+        if (widest > m_fitted.at(column).width && widest > tree->columnWidth(column) - *m_columnPadding) {
+            m_fitted[column].width = widest;
+            m_fitted[column] = fitColumn(column, false);
+        }
+    }
 }
 
 QList<int> GemoDBListing::retextedColumns() const

@@ -144,6 +144,9 @@ private:
     // Fits the column to its header and to its rows, measured again or as
     // the last fit found them; stretched or not.
     FittedColumn fitColumn(int column, bool measureRows);
+    // A fitted column widened to the cells written or put in since, where
+    // they need more: a longer name shows whole, as in a fresh listing.
+    void fitWritten(const QModelIndex& topLeft, const QModelIndex& bottomRight);
 
     // The room beside each fitted column; none while the widths are the
     // tree's own.

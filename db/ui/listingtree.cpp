@@ -2,6 +2,7 @@
 
 #include "db/ui/steadyscrollbar.h"
 
+#include <QAbstractItemDelegate>
 #include <QHeaderView>
 #include <QTimer>
 
@@ -78,6 +79,22 @@ int ListingTree::topLevelRow(const QTreeWidgetItem* item) const
     if (!item || item->treeWidget() != this || item->parent())
         return -1;
     return indexFromItem(item).row();
+}
+
+int ListingTree::cellWidth(const QModelIndex& cell) const
+{
+    QAbstractItemDelegate* delegate = itemDelegate(cell);
+    if (!delegate || !cell.isValid())
+        return 0;
+    int width = delegate->sizeHint(viewOptions(), cell).width();
+    // The column that shows the tree indents each level of rows.
+    if (header()->visualIndex(cell.column()) == qMax(0, treePosition())) {
+        int level = rootIsDecorated() ? 1 : 0;
+        for (QModelIndex above = cell.parent(); above.isValid(); above = above.parent())
+            ++level;
+        width += level * indentation();
+    }
+    return width;
 }
 
 bool sortsRows(const QTreeWidget* tree)

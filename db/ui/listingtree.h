@@ -26,6 +26,9 @@ public:
 
     // The top-level row number of an item of this tree, -1 for none.
     int topLevelRow(const QTreeWidgetItem* item) const;
+    // The width a fit of its column to its contents measures for this
+    // cell, its indentation in the tree with it.
+    int cellWidth(const QModelIndex& cell) const;
 
 protected:
     void rowsInserted(const QModelIndex& parent, int start, int end) override;

@@ -1,11 +1,14 @@
-#include "db/ui/listingtree.h"
 #include "testmain.h"
 #include "dialoganswerer.h"
+#include "recordingprompt.h"
 #include "testeditors.h"
 
 #include "widgets/gemobasetext.h"
 #include "db/addressdb.h"
+#include "db/athlete.h"
 #include "db/ui/gemodblisting.h"
+#include "db/ui/listingtree.h"
+#include "db/ui/messageboxprompt.h"
 #include "db/ui/sortedrowchange.h"
 
 #include <QContextMenuEvent>
@@ -13,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QRandomGenerator>
 #include <QTreeWidget>
@@ -72,6 +76,13 @@ public:
     bool removeRecord(int id) override
     {
         removed << id;
+        // What each removal runs inside: the transaction, and the window
+        // its progress stands over.
+        removedInTransaction << db->inTransaction();
+        for (QWidget* shown : QApplication::allWidgets()) {
+            if (auto* progress = qobject_cast<QProgressDialog*>(shown))
+                progressOwners << progress->parentWidget();
+        }
         return db->removeVerein(id);
     }
 
@@ -80,6 +91,8 @@ public:
     int reloads = 0;
     QList<QPair<int, bool>> opened;
     QList<int> removed;
+    QList<bool> removedInTransaction;
+    QList<QWidget*> progressOwners;
 
 private slots:
     void slotVereinChanged() { reload(); }
@@ -98,6 +111,7 @@ public:
         new QTreeWidgetItem(tree, { row, QStringLiteral("x") });
         fitColumns();
     }
+    void fitAgain() { fitColumns(); }
     void speak(const QString& head)
     {
         m_head = head;
@@ -106,6 +120,16 @@ public:
     }
     void retext() override { tree->setHeaderLabels({ m_head, QStringLiteral("Rest") }); }
     QList<int> retextedColumns() const override { return {}; }
+    // A row as the program's listings add one: a child row, or a
+    // top-level one at its sorted place.
+    QTreeWidgetItem* add(const QString& text, QTreeWidgetItem* under = nullptr)
+    {
+        if (under)
+            return new QTreeWidgetItem(under, { text, QStringLiteral("x") });
+        auto* row = new QTreeWidgetItem({ text, QStringLiteral("x") });
+        SortedRowChange(tree).place(row);
+        return row;
+    }
 
 private:
     QString m_head;
@@ -224,6 +248,138 @@ private slots:
         WordListing fresh(m_db.get(), after, row);
         fresh.show();
         QCOMPARE(switched.treeWidget()->columnWidth(0), fresh.treeWidget()->columnWidth(0));
+    }
+
+    // A value written into a listing that fits its columns fits its column
+    // as in a fresh listing of the same rows: renamed longer, a longer row
+    // put in, a longer child row; a narrower one leaves the column alone.
+    void writtenValueFitsItsColumn_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QString>("text");
+        const QString longer = QStringLiteral("RV Verein 1 mit einem viel längeren Namen als zuvor");
+        QTest::newRow("renamed longer") << "rename" << longer;
+        QTest::newRow("renamed shorter") << "rename" << QStringLiteral("ab");
+        QTest::newRow("a longer row put in") << "add" << longer;
+        QTest::newRow("a longer child row put in") << "child" << longer;
+    }
+
+    void writtenValueFitsItsColumn()
+    {
+        QFETCH(QString, change);
+        QFETCH(QString, text);
+        const QString head = QStringLiteral("Name");
+        const QString first = QStringLiteral("RV Verein 1");
+        WordListing open(m_db.get(), head, first);
+        open.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&open));
+        const int before = open.treeWidget()->columnWidth(0);
+        WordListing fresh(m_db.get(), head, first);
+        if (change == QLatin1String("rename")) {
+            open.treeWidget()->topLevelItem(0)->setText(0, text);
+            fresh.treeWidget()->topLevelItem(0)->setText(0, text);
+        } else if (change == QLatin1String("add")) {
+            open.add(text);
+            fresh.add(text);
+        } else {
+            open.add(text, open.treeWidget()->topLevelItem(0));
+            fresh.add(text, fresh.treeWidget()->topLevelItem(0));
+            open.treeWidget()->expandAll();
+            fresh.treeWidget()->expandAll();
+        }
+        fresh.fitAgain();
+        fresh.show();
+        const int shown = open.treeWidget()->columnWidth(0);
+        if (text.size() > first.size())
+            QCOMPARE(shown, fresh.treeWidget()->columnWidth(0));
+        else
+            QCOMPARE(shown, before);
+    }
+
+    // The count of ticked rows follows every way a tick is set: the Space
+    // key on a row and on a child row, and the program's own tick.
+    void tickCountFollowsEveryWay_data()
+    {
+        QTest::addColumn<QString>("way");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("Space on a row") << "space" << "1 Vereine ausgewählt";
+        QTest::newRow("Space on a child row") << "space child" << "0 Vereine, 1 Sportler ausgewählt";
+        QTest::newRow("the program's own tick") << "program" << "1 Vereine ausgewählt";
+    }
+
+    void tickCountFollowsEveryWay()
+    {
+        QFETCH(QString, way);
+        QFETCH(QString, text);
+        QCOMPARE(countText(), QStringLiteral("0 Vereine ausgewählt"));
+        QTreeWidgetItem* ticked = row(m_ids.at(1));
+        if (way.endsWith(QLatin1String("child")))
+            ticked = ticked->child(0);
+        if (way.startsWith(QLatin1String("space"))) {
+            tree()->setFocus();
+            tree()->setCurrentItem(ticked);
+            QTest::keyClick(tree()->viewport(), Qt::Key_Space);
+            QCOMPARE(ticked->checkState(0), Qt::Checked);
+        } else {
+            ticked->setCheckState(0, Qt::Checked);
+        }
+        QTRY_COMPARE(countText(), text);
+        ticked->setCheckState(0, Qt::Unchecked);
+        QTRY_COMPARE(countText(), QStringLiteral("0 Vereine ausgewählt"));
+    }
+
+    // A delete of several records stores the removals that go through
+    // together, in one transaction; a refused one (a club with persons)
+    // stays and is told after the commit, under the listing's title.
+    void deleteOfManyIsStoredTogether()
+    {
+        Athlete member;
+        member.setFirstName(QStringLiteral("Erika"));
+        member.setLastName(QStringLiteral("Muster"));
+        member.clubId = m_ids.at(1);
+        QVERIFY(m_db->insertAthlete(member) > 0);
+        for (int i : { 0, 1, 2 })
+            check(m_ids.at(i));
+        testsupport::RecordingPrompt prompt;
+        DialogAnswerer answerer;
+        answerer.handleNext([](QWidget* w) { qobject_cast<QMessageBox*>(w)->button(QMessageBox::Yes)->click(); });
+        m_listing->delSelected();
+        QCOMPARE(answerer.pending(), 0);
+        QCOMPARE(m_listing->removed.size(), 3);
+        QCOMPARE(m_listing->removedInTransaction, (QList<bool>{ true, true, true }));
+        QVERIFY(!m_db->inTransaction());
+        GemoDBList<Club> clubs;
+        QVERIFY(m_db->getVereine(clubs, nullptr, 0));
+        QCOMPARE(clubs.size(), 2);
+        QCOMPARE(tree()->topLevelItemCount(), 2);
+        QVERIFY(row(m_ids.at(1)));
+        QVERIFY(row(m_ids.at(3)));
+        QCOMPARE(prompt.seen(), (QStringList{ QStringLiteral("Vereine|Löschen nicht möglich:\nDem Verein sind noch Sportler zugeordnet!") }));
+    }
+
+    // The progress of a delete of several stands over the listing's own
+    // window, also while another window is the active one.
+    void deleteProgressStandsOverTheListingsWindow()
+    {
+        MessageBoxPrompt boxes;
+        boxes.setProgressDelay(0);
+        UserPrompt* before = UserPrompt::install(&boxes);
+        QWidget other;
+        other.setWindowTitle(QStringLiteral("Ein anderes Fenster"));
+        other.resize(200, 100);
+        other.show();
+        other.activateWindow();
+        QTRY_COMPARE(QApplication::activeWindow(), &other);
+        check(m_ids.at(0));
+        check(m_ids.at(2));
+        DialogAnswerer answerer;
+        answerer.handleNext([](QWidget* w) { qobject_cast<QMessageBox*>(w)->button(QMessageBox::Yes)->click(); });
+        m_listing->delSelected();
+        UserPrompt::install(before);
+        QCOMPARE(m_listing->removed.size(), 2);
+        QVERIFY(!m_listing->progressOwners.isEmpty());
+        for (QWidget* owner : qAsConst(m_listing->progressOwners))
+            QCOMPARE(owner, m_listing->window());
     }
 
     void init()
