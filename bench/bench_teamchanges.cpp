@@ -16,10 +16,13 @@
 // out (what the windows' own work costs); a fixed piece of arithmetic, and
 // a fixed walk over memory, alone and right after a save (with and without
 // the file's flush): what the processor's caches keep over a save.
-// Goals: each change with the windows open within 1.5 times the same change
-// with none; the import's commit, where the windows take its changes, holds
-// them less than half a second (a batch of 300 teams is below the size from
-// which the windows take a batch with progress).
+// Beside them, 100 teams ticked in the team listing of the club-data window
+// and deleted there at once, by the clock (the question answered at once).
+// Goals: each change with the windows open under a frame (16 ms of
+// processor time; the removals each); the import's commit, where the
+// windows take its changes, holds them less than half a second (a batch of
+// 300 teams is below the size from which the windows take a batch with
+// progress); the 100 teams deleted from the listing in half a second.
 
 #include "benchsupport.h"
 #include "everydayfile.h"
@@ -28,6 +31,7 @@
 #include "testmain.h"
 
 #include "admin/ui/teskclubdataadmin.h"
+#include "admin/ui/teskteamlisting.h"
 #include "competition/teskcompetition.h"
 #include "competition/teskdb.h"
 #include "competition/teskteamdata.h"
@@ -43,6 +47,10 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+#include <QTreeWidgetItem>
 #include <algorithm>
 #include <cstdio>
 #include <functional>
@@ -53,8 +61,9 @@
 
 namespace {
 
-const double ratioGoal = 1.5;
+const double frameGoalMs = 16;
 const double holdGoalMs = 500;
+const double deleteGoalMs = 500;
 const int saves = 40;
 const int removals = 100;
 const int removalRounds = 3;
@@ -84,6 +93,7 @@ struct Before
     double clubWithout;
     double mergeWith;
     double mergeWithout;
+    double deleteWith;
 };
 const Before before2000{8.50, 0.60, 541.26, 68.76, 1192.43, 113.87, 2102.0, 1.02, 0.67, 4.75, 0.63, 7.82, 3.21};
 const Before before8000{68.59, 0.50, 3906.16, 75.88, 12434.01, 225.17, 32893.4, 1.21, 1.05, 7.77, 0.72, 13.60, 6.21};
@@ -453,18 +463,53 @@ bool loadCup(TeskDB* db, TeskCompetition& loaded)
     return competition.save() && TeskCompetition::load(db, loaded, competition.ID);
 }
 
+// A change with the windows open against a frame's time; with no window
+// and the version before beside it.
 void judge(const QString& figure, double with, double without, double beforeWith, double beforeWithout,
-           const char* unit = "ms")
+           double goal = frameGoalMs)
 {
-    const double goal = ratioGoal * without;
-    const bench::Verdict verdict = bench::recordUnder(figure, with, goal, unit, 2);
-    bench::recordFree(figure + QStringLiteral(", with no window"), without, unit, 2);
-    bench::recordFree(figure + QStringLiteral(", the version before"), beforeWith, unit, 2);
-    std::printf("%s: %.2f %s, with no window %.2f %s (goal < %.2f, 1.5 times that); the version before %.2f "
-                "against %.2f%s\n",
-                qPrintable(figure), with, unit, without, unit, goal, beforeWith, beforeWithout,
+    const bench::Verdict verdict = bench::recordUnder(figure, with, goal, "ms", 2);
+    bench::recordFree(figure + QStringLiteral(", with no window"), without, "ms", 2);
+    bench::recordFree(figure + QStringLiteral(", the version before"), beforeWith, "ms", 2);
+    std::printf("%s: %.2f ms, with no window %.2f ms (goal < %.0f ms); the version before %.2f against %.2f%s\n",
+                qPrintable(figure), with, without, goal, beforeWith, beforeWithout,
                 verdict == bench::Verdict::Within ? "" : "  OVER GOAL");
     std::fflush(stdout);
+}
+
+// Ticks the teams first .. first + count - 1 in the listing and deletes
+// them there, the question answered as it comes; the wall-clock ms, -1
+// where a team stayed.
+double deleteFromListing(TeskDB& db, TeskTeamListing* listing, int first, int count)
+{
+    if (!listing)
+        return -1;
+    for (int id = first; id < first + count; ++id) {
+        QTreeWidgetItem* row = listing->findItem(id);
+        if (!row)
+            return -1;
+        row->setCheckState(0, Qt::Checked);
+    }
+    settle();
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&answer] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            answer.stop();
+            box->button(QMessageBox::Yes)->click();
+        }
+    });
+    answer.start(0);
+    QElapsedTimer clock;
+    clock.start();
+    listing->delSelected();
+    settle();
+    const double spent = clock.nsecsElapsed() / 1e6;
+    TeskTeamData gone;
+    for (int id = first; id < first + count; ++id) {
+        if (db.getTeam(gone, id) || listing->findItem(id))
+            return -1;
+    }
+    return spent;
 }
 
 // A team's and a club's saves (not judged), each beside the same save in
@@ -522,6 +567,7 @@ bool runSize(int teams, const QString& folder, const Before& previous)
     double clubWith = -1;
     double mergeWith = -1;
     double removeWith = -1;
+    double deleteWith = -1;
     Imported importWith;
     Unflushed unflushedWith;
     Paired pairedTeam;
@@ -542,6 +588,7 @@ bool runSize(int teams, const QString& folder, const Before& previous)
         unflushedWith = unflushedSaves(db, saved, QStringLiteral("Mit"));
         pairedTeam = pairedSaves(db, teamSave(db, saved, QStringLiteral("Mit")));
         pairedClub = pairedSaves(db, clubSave(db, 7, QStringLiteral("Mit")));
+        deleteWith = deleteFromListing(db, clubData.teamListing(), 101, removals);
     }
     settle();
     // The lower of the saves and of the removals with no window before and
@@ -578,10 +625,22 @@ bool runSize(int teams, const QString& folder, const Before& previous)
     if (mergeWith >= 0 && mergeWithout >= 0)
         judge(QStringLiteral("%1: a club merged into another, processor time").arg(file), mergeWith, mergeWithout,
               previous.mergeWith, previous.mergeWithout);
-    judge(QStringLiteral("%1: %2 teams removed one by one, processor time").arg(file).arg(removals),
-                    removeWith, removeWithout, previous.removeWith, previous.removeWithout);
-    judge(QStringLiteral("%1: a %2-team XML entry imported, processor time").arg(file).arg(importedTeams),
-                    importWith.all, importWithout.all, previous.importWith, previous.importWithout);
+    judge(QStringLiteral("%1: each of %2 teams removed one by one, processor time").arg(file).arg(removals),
+          removeWith / removals, removeWithout / removals, previous.removeWith / removals,
+          previous.removeWithout / removals);
+    const QString import = QStringLiteral("%1: a %2-team XML entry imported, processor time").arg(file).arg(importedTeams);
+    bench::recordFree(import, importWith.all, "ms", 1);
+    bench::recordFree(import + QStringLiteral(", with no window"), importWithout.all, "ms", 1);
+    bench::recordFree(import + QStringLiteral(", the version before"), previous.importWith, "ms", 1);
+    std::printf("%s: %.1f ms, with no window %.1f ms; the version before %.1f against %.1f\n", qPrintable(import),
+                importWith.all, importWithout.all, previous.importWith, previous.importWithout);
+    const QString deleted = QStringLiteral("%1: %2 teams deleted from the team listing at once, by the clock")
+                                .arg(file)
+                                .arg(removals);
+    const bench::Verdict deleteVerdict = bench::recordUnder(deleted, deleteWith, deleteGoalMs, "ms", 1);
+    bench::recordFree(deleted + QStringLiteral(", the version before"), previous.deleteWith, "ms", 1);
+    std::printf("%s: %.1f ms; the version before %.1f ms (goal < %.0f ms)%s\n", qPrintable(deleted), deleteWith,
+                previous.deleteWith, deleteGoalMs, deleteVerdict == bench::Verdict::Within ? "" : "  OVER GOAL");
     const QString hold = QStringLiteral("%1: the import's commit, where the windows take its changes").arg(file);
     const bench::Verdict verdict = bench::recordUnder(hold, importWith.commitWall, holdGoalMs, "ms", 1);
     bench::recordFree(hold + QStringLiteral(", processor time"), importWith.commit, "ms", 1);

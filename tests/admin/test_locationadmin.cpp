@@ -1,3 +1,4 @@
+#include "db/changebatch.h"
 #include "testmain.h"
 #include "dialoganswerer.h"
 #include "recordingprompt.h"
@@ -228,6 +229,64 @@ private slots:
         QVERIFY(db->updateLocation(moved));
         QCOMPARE(rows(listing), QStringList { QStringLiteral("RV Kassel|HRV|Baunatal|Halle Nord") });
         QVERIFY(!listing.findItem(west));
+    }
+
+    // A venue removed while its editor is open, and stored again by it
+    // under the same id (the file hands out the removed id again): the
+    // listing shows it as the file holds it - in one batch with the
+    // removal, while the removal is still being announced (a listener
+    // ahead of the listing stores it), and in a turn of its own.
+    void removedVenueStoredAgainUnderItsIdShows_data()
+    {
+        QTest::addColumn<QString>("when");
+        QTest::newRow("in the removal's batch") << "batch";
+        QTest::newRow("while the removal is announced") << "announced";
+        QTest::newRow("after the removal") << "after";
+    }
+
+    void removedVenueStoredAgainUnderItsIdShows()
+    {
+        QFETCH(QString, when);
+        QVERIFY(storeVenue(clubA, QStringLiteral("Halle Nord"), QStringLiteral("Kassel")) > 0);
+        const int venue = storeVenue(clubA, QStringLiteral("Halle Süd"), QStringLiteral("Kassel"));
+        QVERIFY(venue > 0);
+        TeskLocationData kept;
+        QVERIFY(db->getLocation(kept, venue));
+        int storedAgain = 0;
+        const auto storeAgain = [&] {
+            TeskLocationData again = kept;
+            again.id = 0;
+            again.setCity(QStringLiteral("Baunatal"));
+            storedAgain = db->insertLocation(again);
+        };
+        QMetaObject::Connection ahead;
+        if (when == QLatin1String("announced")) {
+            ahead = connect(db.get(), &TeskDB::signalLocationRemoved, this, [&](int id) {
+                if (id == venue && storedAgain == 0)
+                    storeAgain();
+            });
+        }
+        TeskLocationListing listing(nullptr, db.get());
+        QVERIFY(listing.findItem(venue));
+        if (when == QLatin1String("batch")) {
+            const ChangeBatch batch(db.get());
+            QVERIFY(db->removeLocation(venue));
+            storeAgain();
+        } else {
+            QVERIFY(db->removeLocation(venue));
+            if (when == QLatin1String("after")) {
+                QCoreApplication::processEvents();
+                storeAgain();
+            }
+        }
+        disconnect(ahead);
+        QCoreApplication::processEvents();
+        QCOMPARE(storedAgain, venue);
+        TeskLocationData held;
+        QVERIFY(db->getLocation(held, venue));
+        QVERIFY(listing.findItem(venue));
+        TeskLocationListing fresh(nullptr, db.get());
+        QCOMPARE(rows(listing), rows(fresh));
     }
 
     void listingFollowsItsClubsStoredElsewhere()
