@@ -67,11 +67,19 @@ void ListingTree::rowsInserted(const QModelIndex& parent, int start, int end)
 void ListingTree::dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight, const QVector<int>& roles)
 {
     QTreeWidget::dataChanged(topLeft, bottomRight, roles);
-    // A row renamed past every hold: its text in the sorted column moves it.
+    // A row renamed past every hold: its text in the sorted column may move
+    // it among its siblings.
     const int column = header()->sortIndicatorSection();
-    if (m_sorted && m_holds == 0 && topLeft.isValid() && column >= topLeft.column() && column <= bottomRight.column()
-        && (roles.isEmpty() || roles.contains(Qt::DisplayRole) || roles.contains(Qt::EditRole)))
-        sortSoon();
+    if (!m_sorted || m_holds > 0 || !topLeft.isValid() || column < topLeft.column() || column > bottomRight.column()
+        || !(roles.isEmpty() || roles.contains(Qt::DisplayRole) || roles.contains(Qt::EditRole)))
+        return;
+    const QTreeWidgetItem* parent = topLeft.parent().isValid() ? itemFromIndex(topLeft.parent()) : invisibleRootItem();
+    for (int row = topLeft.row(); row <= bottomRight.row(); ++row) {
+        if (parent && !inOrderAt(parent, row, header()->sortIndicatorOrder())) {
+            sortSoon();
+            return;
+        }
+    }
 }
 
 int ListingTree::topLevelRow(const QTreeWidgetItem* item) const
@@ -95,6 +103,21 @@ int ListingTree::cellWidth(const QModelIndex& cell) const
         width += level * indentation();
     }
     return width;
+}
+
+bool inOrderAt(const QTreeWidgetItem* parent, int at, Qt::SortOrder order)
+{
+    const QTreeWidgetItem* row = parent->child(at);
+    if (!row)
+        return true;
+    // a before b: ascending, b is not smaller; descending, a is not smaller.
+    const bool ascending = order == Qt::AscendingOrder;
+    const auto ordered = [ascending](const QTreeWidgetItem* a, const QTreeWidgetItem* b) {
+        return ascending ? !(*b < *a) : !(*a < *b);
+    };
+    if (at > 0 && !ordered(parent->child(at - 1), row))
+        return false;
+    return at + 1 >= parent->childCount() || ordered(row, parent->child(at + 1));
 }
 
 bool sortsRows(const QTreeWidget* tree)

@@ -26,6 +26,7 @@ public:
 
     // The top-level row number of an item of this tree, -1 for none.
     int topLevelRow(const QTreeWidgetItem* item) const;
+
     // The width a fit of its column to its contents measures for this
     // cell, its indentation in the tree with it.
     int cellWidth(const QModelIndex& cell) const;
@@ -45,6 +46,10 @@ private:
     int m_holds = 0;
     bool m_sortPending = false;
 };
+
+// Whether parent's row at is in order with its siblings before and after
+// it (the rows compare by the header's column, as a sort does).
+bool inOrderAt(const QTreeWidgetItem* parent, int at, Qt::SortOrder order);
 
 // Whether the tree keeps its rows sorted: a listing's tree by its own
 // order, any other by the view's sorting.

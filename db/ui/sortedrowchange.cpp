@@ -41,7 +41,7 @@ void SortedRowChange::place(QTreeWidgetItem* row)
         return;
     }
     // A row still in order with its neighbours stays where it is.
-    if (at >= 0 && inOrder(at))
+    if (at >= 0 && inOrderAt(m_tree->invisibleRootItem(), at, Qt::SortOrder(m_order)))
         return;
     // What the view keeps of a row, lost as it is taken out.
     const bool expanded = row->isExpanded();
@@ -80,19 +80,6 @@ void SortedRowChange::place(QTreeWidgetItem* row)
         row->setExpanded(true);
     if (wasCurrent)
         m_tree->setCurrentItem(current);
-}
-
-bool SortedRowChange::inOrder(int at) const
-{
-    // a before b: ascending, b is not smaller; descending, a is not smaller.
-    const bool ascending = m_order == Qt::AscendingOrder;
-    const auto ordered = [ascending](const QTreeWidgetItem* a, const QTreeWidgetItem* b) {
-        return ascending ? !(*b < *a) : !(*a < *b);
-    };
-    const QTreeWidgetItem* row = m_tree->topLevelItem(at);
-    if (at > 0 && !ordered(m_tree->topLevelItem(at - 1), row))
-        return false;
-    return at + 1 >= m_tree->topLevelItemCount() || ordered(row, m_tree->topLevelItem(at + 1));
 }
 
 void SortedRowChange::renew(QTreeWidgetItem* old, QTreeWidgetItem* fresh)

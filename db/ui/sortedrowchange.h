@@ -29,9 +29,6 @@ public:
     void renew(QTreeWidgetItem* old, QTreeWidgetItem* fresh);
 
 private:
-    // The top-level row at that place is in order with its neighbours.
-    bool inOrder(int at) const;
-
     QTreeWidget* m_tree;
     ListingTree* m_listing;
     bool m_sorted;

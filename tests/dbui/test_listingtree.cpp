@@ -217,8 +217,8 @@ private slots:
     }
 
     // Rows put in or renamed past every hold are sorted as the event loop
-    // turns, as the toolkit's own sorting does it; a tick or an icon moves
-    // nothing.
+    // turns, as the toolkit's own sorting does it; a tick, another column or
+    // a row renamed that stays in order among its siblings sorts nothing.
     void rowsPastEveryHoldAreSortedSoon()
     {
         auto tree = sortedTree(40, 3);
@@ -227,9 +227,12 @@ private slots:
         tree->topLevelItem(0)->setText(0, QStringLiteral("Zzzz"));
         QTRY_COMPARE(tree->topLevelItem(tree->topLevelItemCount() - 1)->text(0), QStringLiteral("Zzzz"));
 
+        // Renamed and still in order among its siblings: no sort either.
         LayoutCount sorts(tree->model());
         tree->topLevelItem(3)->setCheckState(0, Qt::Checked);
         tree->topLevelItem(4)->setText(1, QStringLiteral("anders"));
+        tree->topLevelItem(4)->setText(0, tree->topLevelItem(4)->text(0) + QStringLiteral("a"));
+        tree->topLevelItem(5)->child(0)->setText(0, QStringLiteral("Kind umbenannt"));
         QCoreApplication::processEvents();
         QCOMPARE(sorts.count(), 0);
     }
