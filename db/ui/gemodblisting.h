@@ -55,8 +55,10 @@ public:
     virtual void retext();
     // Opens the editor of a record, or of a copy of it.
     virtual bool openEditor(int id, bool copy);
-    // Removes the record, and tells the user where it was refused.
-    void removeEntry(int id);
+    // Removes the record, and tells the user where it was refused: by
+    // default its two halves below, which a delete of several runs apart
+    // (the removals in one transaction, the refusals after its commit).
+    virtual void removeEntry(int id);
     // The removal alone: false where it was refused, the database's last
     // error saying why. Nothing to remove by default.
     virtual bool removeRecord(int id);
