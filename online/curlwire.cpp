@@ -872,9 +872,12 @@ void CurlWireReply::finishTransfer(CURLcode result)
                            .arg(m_status)
                     + QLatin1Char(' ') + laterAdvice();
             else
-                text = tr("Fehler beim Übertragen von %1 - der Server antwortete: %2")
-                           .arg(url().toDisplayString(QUrl::RemoveUserInfo),
-                                QString::fromLatin1(m_reason));
+                // Nor is it for a refusal; what the refusal means is the
+                // caller's to say where it knows.
+                text = tr("%1 hat die Anfrage abgelehnt (HTTP-Status %2).")
+                           .arg(hostAndPort())
+                           .arg(m_status)
+                    + QLatin1Char(' ') + laterAdvice();
             detach();
             setError(error, text);
             setFinished(true);
@@ -1007,10 +1010,9 @@ QString CurlWireReply::tlsFailureText(CURLcode result, NetworkError& error) cons
         // The library's own words (which check failed) are in the log.
         error = SslHandshakeFailedError;
         return tr("Die sichere Verbindung zu %1 kam nicht zustande: sein Zertifikat ist nicht "
-                  "vertrauenswürdig oder gehört nicht zu dieser Adresse. Die Anfrage wurde nicht "
-                  "gesendet.")
+                  "vertrauenswürdig oder gehört nicht zu dieser Adresse.")
                    .arg(host())
-            + QLatin1Char(' ') + certificateAdvice();
+            + QLatin1Char(' ') + notSentNote() + QLatin1Char(' ') + certificateAdvice();
     case CURLE_SSL_CONNECT_ERROR:
     case CURLE_SSL_CERTPROBLEM:
     case CURLE_SSL_CIPHER:
@@ -1019,10 +1021,8 @@ QString CurlWireReply::tlsFailureText(CURLcode result, NetworkError& error) cons
     case CURLE_SSL_PINNEDPUBKEYNOTMATCH:
     case CURLE_SSL_INVALIDCERTSTATUS:
         error = SslHandshakeFailedError;
-        return tr("Die sichere Verbindung (TLS) zu %1 kam nicht zustande; die Anfrage wurde nicht "
-                  "gesendet.")
-                   .arg(host())
-            + QLatin1Char(' ') + tlsAdvice();
+        return tr("Die sichere Verbindung (TLS) zu %1 kam nicht zustande.").arg(host())
+            + QLatin1Char(' ') + notSentNote() + QLatin1Char(' ') + tlsAdvice();
     default:
         return QString();
     }
@@ -1115,12 +1115,11 @@ QString CurlWireReply::connectionSilenceText(int seconds) const
         if (!curlwire::isTls(url()) || !tunnelStood())
             return QString();
         return tr("Die sichere Verbindung (TLS) zu %1 kam in %2 Sekunden nicht zustande: der Proxy "
-                  "%3 hat den Tunnel geöffnet, der Server den Schlüsselaustausch aber nicht beendet; "
-                  "die Anfrage wurde nicht gesendet.")
+                  "%3 hat den Tunnel geöffnet, der Server den Schlüsselaustausch aber nicht beendet.")
                    .arg(hostAndPort())
                    .arg(seconds)
                    .arg(curlwire::shownProxy(proxy))
-            + QLatin1Char(' ') + tlsAdvice();
+            + QLatin1Char(' ') + notSentNote() + QLatin1Char(' ') + tlsAdvice();
     }
     curl_off_t lookedUp = 0;
     curl_off_t connected = 0;
@@ -1130,24 +1129,22 @@ QString CurlWireReply::connectionSilenceText(int seconds) const
     // has noted it.
     const bool reached = connected > 0 || reachedProxy();
     if (!reached && lookedUp == 0)
-        return tr("Der Name des Servers %1 wurde in %2 Sekunden nicht aufgelöst; die Anfrage wurde "
-                  "nicht gesendet.")
+        return tr("Der Name des Servers %1 wurde in %2 Sekunden nicht aufgelöst.")
                    .arg(host())
                    .arg(seconds)
-            + QLatin1Char(' ') + connectionAdvice();
+            + QLatin1Char(' ') + notSentNote() + QLatin1Char(' ') + connectionAdvice();
     if (!reached)
         return tr("Keine Verbindung zu %1: der Server hat die Verbindung in %2 Sekunden nicht "
-                  "angenommen; die Anfrage wurde nicht gesendet.")
+                  "angenommen.")
                    .arg(hostAndPort())
                    .arg(seconds)
-            + QLatin1Char(' ') + connectionAdvice();
+            + QLatin1Char(' ') + notSentNote() + QLatin1Char(' ') + connectionAdvice();
     if (curlwire::isTls(url()))
         return tr("Die sichere Verbindung (TLS) zu %1 kam in %2 Sekunden nicht zustande: der Server "
-                  "hat die Verbindung angenommen, den Schlüsselaustausch aber nicht beendet; die "
-                  "Anfrage wurde nicht gesendet.")
+                  "hat die Verbindung angenommen, den Schlüsselaustausch aber nicht beendet.")
                    .arg(hostAndPort())
                    .arg(seconds)
-            + QLatin1Char(' ') + tlsAdvice();
+            + QLatin1Char(' ') + notSentNote() + QLatin1Char(' ') + tlsAdvice();
     return QString();
 }
 
@@ -1165,6 +1162,11 @@ QString CurlWireReply::tlsAdvice()
 QString CurlWireReply::addressAdvice()
 {
     return tr("Bitte die Internetverbindung und die Adresse prüfen.");
+}
+
+QString CurlWireReply::notSentNote()
+{
+    return tr("Die Anfrage wurde nicht gesendet.");
 }
 
 QString CurlWireReply::laterAdvice()

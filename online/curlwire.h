@@ -152,6 +152,10 @@ public:
     static QString connectionAdvice();
     // The same when the TLS handshake did not come about.
     static QString tlsAdvice();
+    // The sentence that follows the reason of an attempt whose request
+    // never went out (before its advice); a caller that tells that attempt
+    // as one of several leaves it out (HttpEngine::withoutNotSent).
+    static QString notSentNote();
     // A request on a connection of its own (see carriesSecret) that went
     // no further than the proxy: its name lookup, its connection or the
     // tunnel never stood (for plain http: the proxy was never reached), so

@@ -84,11 +84,21 @@ QString notSentText(const QString& reason)
 // resend would set the same result once more, so the reason's own advice
 // (to try again, or to check the proxy's settings, which let that attempt
 // through) is not what to do.
-QString mayHaveArrivedText(const QString& reason)
+//
+// Where an attempt after that one failed as well (laterAttempt), its
+// reason is told as that attempt's, without its note that the request was
+// not sent: the request as a whole went out.
+QString mayHaveArrivedText(const QString& reason, bool laterAttempt)
 {
+    if (laterAttempt && !reason.isEmpty())
+        return CycleballEU::tr("Das Ergebnis ist vielleicht beim Dienst angekommen: ein Versuch hat "
+                               "ihn erreicht, seine Antwort kam aber nicht zurück. Ein weiterer "
+                               "Versuch scheiterte: %1 Bitte auf der Ergebnisseite von %2 nachsehen "
+                               "und nur erneut senden, wenn es dort fehlt.")
+            .arg(HttpEngine::withoutNotSent(reason), CycleballEU::displayName);
     const QString why = reason.isEmpty()
         ? CycleballEU::tr("Der Dienst hat nicht rechtzeitig geantwortet.")
-        : HttpEngine::withoutAdvice(reason);
+        : HttpEngine::withoutNotSent(reason);
     return CycleballEU::tr("Das Ergebnis ist vielleicht beim Dienst angekommen: die Anfrage hat "
                            "ihn erreicht, seine Antwort kam aber nicht zurück. %1 Bitte auf der "
                            "Ergebnisseite von %2 nachsehen und nur erneut senden, wenn es dort "
@@ -113,6 +123,9 @@ Reach reachOf(const HttpEngine::Pending& pending)
 
 Reach reachOf(const QNetworkReply& reply)
 {
+    // A refusal met the earlier attempts of the same request as well.
+    if (HttpEngine::isRefusal(reply.attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt()))
+        return Reach::Answered;
     if (reply.property(HttpEngine::heldAtProxyProperty).toBool()
         || reply.property(HttpEngine::notSentProperty).toBool())
         return Reach::NotSent;
@@ -121,13 +134,13 @@ Reach reachOf(const QNetworkReply& reply)
     return Reach::Answered;
 }
 
-QString uploadText(Reach reach, const QString& reason)
+QString uploadText(Reach reach, const QString& reason, bool laterAttempt)
 {
     switch (reach) {
     case Reach::NotSent:
         return notSentText(reason);
     case Reach::MayHaveArrived:
-        return mayHaveArrivedText(reason);
+        return mayHaveArrivedText(reason, laterAttempt);
     case Reach::Answered:
         break;
     }
@@ -142,7 +155,60 @@ QString givenUpText(bool upload, const HttpEngine::Pending& pending)
 {
     if (!upload)
         return pending.reason.isEmpty() ? noAnswerText() : pending.reason;
-    return uploadText(reachOf(pending), pending.reason);
+    return uploadText(reachOf(pending), pending.reason, pending.laterAttempt);
+}
+
+// An answer of the service with a status 4xx: what it means and what to do
+// in the user's words, instead of the service's English phrase. The
+// service refuses a wrong PIN, or one without a right to the competition,
+// as forbidden or unauthorized. Empty where the engine's text stands
+// (another status, a read refused otherwise than as not found).
+QString serviceRefusalText(const QNetworkReply& reply, bool upload)
+{
+    const int status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    const QString host = reply.url().host();
+    // A proxy's demand is the engine's to tell.
+    if (status < 400 || status >= 500 || status == 407)
+        return QString();
+    if (!upload) {
+        if (status != 404)
+            return QString();
+        return CycleballEU::tr("%1 kennt die angefragten Daten nicht (HTTP-Status 404). Bitte den "
+                               "gewählten Verband, die Liga und den Spieltag prüfen.")
+            .arg(host);
+    }
+    if (status == 401 || status == 403)
+        return CycleballEU::tr("%1 hat das Ergebnis abgelehnt: die PIN ist falsch oder berechtigt "
+                               "nicht zu diesem Wettbewerb (HTTP-Status %2). Bitte die PIN prüfen.")
+            .arg(host)
+            .arg(status);
+    if (status == 404)
+        return CycleballEU::tr("%1 kennt dieses Spiel nicht (HTTP-Status 404). Bitte die gewählte "
+                               "Liga, den Spieltag und das Spiel prüfen.")
+            .arg(host);
+    return CycleballEU::tr("%1 hat das Ergebnis nicht angenommen (HTTP-Status %2). Bitte das "
+                           "Ergebnis später erneut senden.")
+        .arg(host)
+        .arg(status);
+}
+
+// What a failed upload's answer tells the user; mayHaveArrived says
+// whether the result may be at the service all the same.
+QString failedUploadText(const QNetworkReply& reply, bool& mayHaveArrived)
+{
+    const Reach reach = reachOf(reply);
+    mayHaveArrived = reach == Reach::MayHaveArrived;
+    const QString refusal = serviceRefusalText(reply, true);
+    if (reach == Reach::Answered && !refusal.isEmpty())
+        return refusal;
+    return uploadText(reach, reply.errorString(),
+                      reply.property(HttpEngine::laterAttemptProperty).toBool());
+}
+
+QString failedReadText(const QNetworkReply& reply)
+{
+    const QString refusal = serviceRefusalText(reply, false);
+    return refusal.isEmpty() ? reply.errorString() : refusal;
 }
 
 // What a read returns when its client was deleted during the wait: the
@@ -384,11 +450,9 @@ bool CycleballEU::exchange(const QNetworkRequest& request, const QByteArray* put
         if (!self)
             return;
         takeReply(reply);
-        if (upload && reply && m_errorCode != 0) {
-            const cycleballeuclient::Reach reach = cycleballeuclient::reachOf(*reply);
-            m_mayHaveArrived = reach == cycleballeuclient::Reach::MayHaveArrived;
-            m_errorText = cycleballeuclient::uploadText(reach, m_errorText);
-        }
+        if (reply && m_errorCode != 0)
+            m_errorText = upload ? cycleballeuclient::failedUploadText(*reply, m_mayHaveArrived)
+                                 : cycleballeuclient::failedReadText(*reply);
         // After a network error the page stays unread, so the error text
         // keeps the network's reason.
         if (handler && m_errorCode == 0)
@@ -724,11 +788,8 @@ void CycleballEU::processSendMatchResponse(QNetworkReply* reply)
     }
     QString reason = cycleballeuclient::notConfirmedText();
     bool mayHaveArrived = false;
-    if (reply->error() != QNetworkReply::NoError) {
-        const cycleballeuclient::Reach reach = cycleballeuclient::reachOf(*reply);
-        mayHaveArrived = reach == cycleballeuclient::Reach::MayHaveArrived;
-        reason = cycleballeuclient::uploadText(reach, reply->errorString());
-    }
+    if (reply->error() != QNetworkReply::NoError)
+        reason = cycleballeuclient::failedUploadText(*reply, mayHaveArrived);
     // The code stays for the log and the error signal; the user reads the
     // reason alone.
     const QString text = QStringLiteral("%1: %2").arg(int(reply->error())).arg(reason);

@@ -79,11 +79,12 @@ bool losing(int condition)
 }
 
 // The refusals a wrong PIN gets: the service answers "not permitted", and a
-// plain "forbidden" means the same here.
+// plain "forbidden" or "unauthorized" means the same here.
 bool pinRefused(int code)
 {
     return code == QNetworkReply::ContentOperationNotPermittedError
-        || code == QNetworkReply::ContentAccessDenied;
+        || code == QNetworkReply::ContentAccessDenied
+        || code == QNetworkReply::AuthenticationRequiredError;
 }
 
 } // namespace

@@ -21,6 +21,7 @@ const char* const HttpEngine::trustedCaVariable = "TESK_TRUSTED_CA_FILE";
 const char* const HttpEngine::heldAtProxyProperty = "HELD_AT_PROXY";
 const char* const HttpEngine::mayHaveArrivedProperty = "MAY_HAVE_ARRIVED";
 const char* const HttpEngine::notSentProperty = "NOT_SENT";
+const char* const HttpEngine::laterAttemptProperty = "LATER_ATTEMPT";
 
 namespace {
 
@@ -815,11 +816,14 @@ void HttpEngine::httpResponse(QNetworkReply* finishedReply)
     // server may have taken.
     if (!end.heldAtProxy)
         m_head.pastProxy = true;
-    if (end.error != QNetworkReply::NoError && end.answerLost)
+    const bool ownLost = end.error != QNetworkReply::NoError && end.answerLost;
+    if (ownLost)
         m_head.answerLost = true;
+    m_head.lastLost = ownLost;
     if (end.requestOut)
         m_head.requestOut = true;
     end.heldAtProxy = end.heldAtProxy && !m_head.pastProxy;
+    end.laterAttempt = m_head.answerLost && !ownLost;
     end.answerLost = m_head.answerLost;
     end.requestOut = m_head.requestOut;
     if (end.error != QNetworkReply::NoError && retryLater(end)) {
@@ -881,9 +885,12 @@ HttpEngine::AttemptEnd HttpEngine::endAttempt(QNetworkReply* reply)
     m_answer.clear();
     // A redirect not followed points the same way next time, and a
     // certificate not trusted is the same certificate.
+    // So does a refusal of the request.
     if (end.error == QNetworkReply::TooManyRedirectsError
         || end.error == QNetworkReply::InsecureRedirectError
-        || end.error == QNetworkReply::ProtocolUnknownError || (wire && wire->certificateRefused()))
+        || end.error == QNetworkReply::ProtocolUnknownError || (wire && wire->certificateRefused())
+        || (end.error != QNetworkReply::NoError
+            && isRefusal(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt())))
         m_head.retryCount = maxAttempts;
     // The decoder stays until the next attempt: an abort from within its
     // sink ends up here while it still runs.
@@ -977,6 +984,7 @@ void HttpEngine::deliverOutcome(QNetworkReply* reply, const AttemptEnd& end)
         failed->setProperty(heldAtProxyProperty, end.heldAtProxy);
         failed->setProperty(mayHaveArrivedProperty, end.answerLost);
         failed->setProperty(notSentProperty, !end.requestOut);
+        failed->setProperty(laterAttemptProperty, end.laterAttempt);
         deliver(head, failed);
         failed->deleteLater();
     } else if (name.isEmpty()) {
@@ -994,12 +1002,15 @@ void HttpEngine::deliverOutcome(QNetworkReply* reply, const AttemptEnd& end)
         buffered->setProperty(mayHaveArrivedProperty,
                               end.answerLost && end.error != QNetworkReply::NoError);
         buffered->setProperty(notSentProperty, !end.requestOut && end.error != QNetworkReply::NoError);
+        buffered->setProperty(laterAttemptProperty,
+                              end.laterAttempt && end.error != QNetworkReply::NoError);
         deliver(head, buffered);
         buffered->deleteLater();
     } else {
         reply->setProperty(heldAtProxyProperty, end.heldAtProxy && end.error != QNetworkReply::NoError);
         reply->setProperty(mayHaveArrivedProperty, end.answerLost && end.error != QNetworkReply::NoError);
         reply->setProperty(notSentProperty, !end.requestOut && end.error != QNetworkReply::NoError);
+        reply->setProperty(laterAttemptProperty, end.laterAttempt && end.error != QNetworkReply::NoError);
         deliver(head, reply);
     }
 }
@@ -1074,6 +1085,7 @@ HttpEngine::Pending HttpEngine::pendingOf(const QObject* receiver) const
         // Held at the proxy while no attempt got past it.
         pending.heldAtProxy = !m_head.pastProxy;
         pending.notSent = !m_head.requestOut;
+        pending.laterAttempt = m_head.answerLost && !m_head.lastLost;
         return pending;
     }
     const auto* wire = qobject_cast<const CurlWireReply*>(m_currentReply);
@@ -1084,6 +1096,7 @@ HttpEngine::Pending HttpEngine::pendingOf(const QObject* receiver) const
     const bool out = wire->mayHaveReachedServer();
     pending.mayHaveArrived = m_head.answerLost || out;
     pending.notSent = !m_head.requestOut && !out;
+    pending.laterAttempt = m_head.answerLost && !out;
     const qint64 waited = clock().nowMs() - m_attemptStartMs;
     const int seconds = int(qMax<qint64>(1, (waited + 500) / 1000));
     pending.reason = wire->proxySilenceText(seconds);
@@ -1135,6 +1148,20 @@ HttpEngine::Advice HttpEngine::adviceOf(const QString& reason)
 QString HttpEngine::withoutAdvice(const QString& reason)
 {
     return reason.left(reason.size() - closingAdvice(reason).second);
+}
+
+QString HttpEngine::withoutNotSent(const QString& reason)
+{
+    const QString text = withoutAdvice(reason);
+    const QString note = QLatin1Char(' ') + CurlWireReply::notSentNote();
+    return text.endsWith(note) ? text.left(text.size() - note.size()) : text;
+}
+
+bool HttpEngine::isRefusal(int status)
+{
+    // A proxy's demand for credentials (407) is the proxy's, not the
+    // server's refusal; it is tried as before.
+    return status >= 400 && status < 500 && status != 407 && status != 408 && status != 429;
 }
 
 QString HttpEngine::attemptReason(const QNetworkReply* reply, const AttemptEnd& end) const

@@ -3,7 +3,9 @@
 // one queue and go out strictly one after another; an attempt fails after a
 // time without any progress, and a failed request is tried again, three
 // attempts in all - not where the next attempt would meet the same (a
-// server's certificate not trusted, a redirect not followed). The answer
+// server's certificate not trusted, a redirect not followed, an answer
+// that refuses the request: a status 4xx other than those asking to try
+// later, see isRefusal). The answer
 // is handed to the requesting object by calling one of its slots by name
 // with the reply; the engine deletes the reply after the slot returns
 // (deleteLater), so the slot must not keep it.
@@ -219,12 +221,16 @@ public:
     // on its way). It speaks of that request alone: nothing of a request
     // before it counts. The reason is empty while the server itself is
     // waited for.
+    // Where an attempt may have reached the server and a later one failed
+    // (or waits) without its answer lost, the reason is that later
+    // attempt's (laterAttempt).
     struct Pending
     {
         QString reason;
         bool heldAtProxy = false;
         bool mayHaveArrived = false;
         bool notSent = false;
+        bool laterAttempt = false;
     };
     Pending pendingOf(const QObject* receiver) const;
     // What a failure's reason ends with to tell the user what to do, if
@@ -236,6 +242,15 @@ public:
     // The reason without that advice: for a caller that closes with its
     // own (a resend, or where to look first).
     static QString withoutAdvice(const QString& reason);
+    // The reason without its advice and without the note that the
+    // request was not sent: what one attempt of several met, for a caller
+    // that tells the request as a whole otherwise.
+    static QString withoutNotSent(const QString& reason);
+    // An answer status that refuses the request: 4xx, apart from those
+    // asking to try later (408, 429) and a proxy's demand for credentials
+    // (407). The next attempt would meet the same, so the request ends
+    // with it.
+    static bool isRefusal(int status);
     // Set (true) on a delivered failure whose every attempt stopped at a
     // proxy: its server got nothing of it.
     static const char* const heldAtProxyProperty;
@@ -247,6 +262,10 @@ public:
     // connection, no TLS handshake or a proxy stopped every one (or it was
     // refused before any): its server got nothing of it.
     static const char* const notSentProperty;
+    // Set (true) on a delivered failure of which an earlier attempt may
+    // have reached its server while the last one did not lose its answer:
+    // the reply's error text is that last attempt's.
+    static const char* const laterAttemptProperty;
 
     // Nothing queued and nothing in flight.
     bool isIdle() const;
@@ -320,6 +339,7 @@ private:
         bool heldAtProxy = false;  // the request stopped at a proxy
         bool answerLost = false;   // it may have reached its server, whose whole answer never came
         bool requestOut = false;   // the request was on its way to its server
+        bool laterAttempt = false; // an earlier attempt lost its answer, this one did not
         QByteArray answer; // the body in memory
         bool decoded = false;
     };
@@ -368,6 +388,8 @@ private:
         // may have reached its server and lost its answer.
         bool pastProxy = false;
         bool answerLost = false;
+        // The last attempt itself lost its answer.
+        bool lastLost = false;
         // An attempt sent the request (its connection, tunnel and TLS
         // stood).
         bool requestOut = false;

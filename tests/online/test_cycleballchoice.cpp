@@ -571,16 +571,17 @@ void TestCycleballChoice::silentProxyIsNamed()
     QVERIFY(m_server->requests().isEmpty());
 }
 
-// A reason longer than the screen is high: the window stays on the
-// screen, and the text is whole in it (it scrolls).
+// A reason longer than the screen is high (a redirect, not followed, to a
+// long address): the window stays on the screen, and the text is whole in
+// it (it scrolls).
 void TestCycleballChoice::windowStaysWithinTheScreen()
 {
-    QByteArray phrase;
-    for (int i = 0; phrase.size() < 6000; ++i)
-        phrase += "Grund" + QByteArray::number(i) + ' ';
-    phrase += "Ende";
+    QByteArray target = "https://elsewhere.invalid/";
+    for (int i = 0; target.size() < 6000; ++i)
+        target += "Grund" + QByteArray::number(i) + "%20";
+    target += "Ende";
     m_server->setAnswer(QStringLiteral("/"),
-                        LoopbackAnswer::rawBytes("HTTP/1.1 418 " + phrase
+                        LoopbackAnswer::rawBytes("HTTP/1.1 302 Found\r\nLocation: " + target
                                                  + "\r\nContent-Length: 0\r\n\r\n"));
     DialogAnswerer answerer;
     QString text;
@@ -614,7 +615,7 @@ void TestCycleballChoice::windowStaysWithinTheScreen()
     });
     CycleballEU client;
     QVERIFY(client.federationUrl().isEmpty());
-    QVERIFY2(text.endsWith(QStringLiteral("Ende")), qPrintable(text.right(80)));
+    QVERIFY2(text.contains(QStringLiteral(" Ende um")), qPrintable(text.right(200)));
     QVERIFY2(window.height() <= screen.height() && window.width() <= screen.width(),
              qPrintable(QStringLiteral("window %1x%2 on a screen of %3x%4")
                             .arg(window.width()).arg(window.height())

@@ -176,6 +176,10 @@ private slots:
     void waitedUploadBehindAnotherIsNotSent();
     void everyFailureSaysWhatToDo_data();
     void everyFailureSaysWhatToDo();
+    void refusalIsToldOnce_data();
+    void refusalIsToldOnce();
+    void laterAttemptIsToldAsThatAttempts_data();
+    void laterAttemptIsToldAsThatAttempts();
     void cancelEndsTheRequest();
 
     void timeoutIsNeverSuccess();
@@ -796,7 +800,8 @@ void TestCycleballClient::strayAnswerIsNotTheUploadsAnswer()
         QVERIFY(!client->sendMatch(game, 1, QStringLiteral("1234"), false));
         QVERIFY(!client->errorText().isEmpty());
     }
-    QCOMPARE(m_server->requestsFor(path).size(), HttpEngine::maxAttempts);
+    // The refusal ends the upload: asked once.
+    QCOMPARE(m_server->requestsFor(path).size(), 1);
 }
 
 void TestCycleballClient::requestsStayWithTheService_data()
@@ -1486,6 +1491,182 @@ void TestCycleballClient::everyFailureSaysWhatToDo()
         QVERIFY(tlsService.requests().isEmpty());
         QCOMPARE(tlsService.connections(), 1);
     }
+}
+
+void TestCycleballClient::refusalIsToldOnce_data()
+{
+    QTest::addColumn<bool>("english");
+    QTest::addColumn<Operation>("operation");
+    QTest::addColumn<bool>("silent");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<int>("attempts");   // of the request, at the service
+    QTest::addColumn<QString>("says");   // what the text says, in the row's language
+    QTest::addColumn<QString>("advice"); // how it closes
+
+    const int all = HttpEngine::maxAttempts;
+    const QString pin = QStringLiteral("Bitte die PIN prüfen.");
+    const QString chosen = QStringLiteral("Bitte die gewählte Liga, den Spieltag und das Spiel prüfen.");
+    const QString later = QStringLiteral("Bitte das Ergebnis später erneut senden.");
+    for (const bool silent : { false, true }) {
+        const QByteArray kind = silent ? "silent upload, " : "waited upload, ";
+        QTest::newRow((kind + "403").constData())
+            << false << Operation::Send << silent << 403 << 1
+            << "127.0.0.1 hat das Ergebnis abgelehnt: die PIN ist falsch" << pin;
+        QTest::newRow((kind + "404").constData())
+            << false << Operation::Send << silent << 404 << 1
+            << "127.0.0.1 kennt dieses Spiel nicht (HTTP-Status 404)." << chosen;
+        QTest::newRow((kind + "429").constData())
+            << false << Operation::Send << silent << 429 << all
+            << "127.0.0.1 hat das Ergebnis nicht angenommen (HTTP-Status 429)." << later;
+        QTest::newRow((kind + "500").constData())
+            << false << Operation::Send << silent << 500 << all
+            << "meldet einen Fehler (HTTP-Status 500)." << "Bitte später noch einmal versuchen.";
+    }
+    QTest::newRow("waited upload, 401") << false << Operation::Send << false << 401 << 1
+                                        << "die PIN ist falsch" << pin;
+    QTest::newRow("waited upload, 409") << false << Operation::Send << false << 409 << 1
+                                        << "nicht angenommen (HTTP-Status 409)." << later;
+    QTest::newRow("waited upload, 403, English")
+        << true << Operation::Send << false << 403 << 1
+        << "127.0.0.1 refused the result: the PIN is wrong" << "Please check the PIN.";
+    QTest::newRow("waited upload, 404, English")
+        << true << Operation::Send << false << 404 << 1 << "127.0.0.1 does not know this game"
+        << "Please check the league, match day and game chosen.";
+    QTest::newRow("read, 404") << false << Operation::Matchday << false << 404 << 1
+                               << "127.0.0.1 kennt die angefragten Daten nicht (HTTP-Status 404)."
+                               << "Bitte den gewählten Verband, die Liga und den Spieltag prüfen.";
+    QTest::newRow("read, 404, English")
+        << true << Operation::Matchday << false << 404 << 1
+        << "127.0.0.1 does not know the data asked for (HTTP status 404)."
+        << "Please check the federation, league and match day chosen.";
+    QTest::newRow("read, 403") << false << Operation::Matchday << false << 403 << 1
+                               << "hat die Anfrage abgelehnt (HTTP-Status 403)."
+                               << "Bitte später noch einmal versuchen.";
+    QTest::newRow("read, 500") << false << Operation::Matchday << false << 500 << all
+                               << "meldet einen Fehler (HTTP-Status 500)."
+                               << "Bitte später noch einmal versuchen.";
+}
+
+// An answer that refuses the request (4xx, apart from those that ask to
+// try later) ends it after that attempt, told in the user's words with the
+// service named by its host and what to do: never the service's English
+// phrase, nor the request's whole address. An error of the service (5xx)
+// and a "try later" are tried again, three attempts in all.
+void TestCycleballClient::refusalIsToldOnce()
+{
+    QFETCH(bool, english);
+    QFETCH(Operation, operation);
+    QFETCH(bool, silent);
+    QFETCH(int, status);
+    QFETCH(int, attempts);
+    QFETCH(QString, says);
+    QFETCH(QString, advice);
+
+    QTranslator translator;
+    if (english) {
+        QVERIFY(translator.load(testsupport::programDir() + QStringLiteral("/EN/Dufa.qm")));
+        QCoreApplication::installTranslator(&translator);
+    }
+    const auto untranslate = qScopeGuard([&translator] { QCoreApplication::removeTranslator(&translator); });
+    const QString path = operation == Operation::Send
+        ? QStringLiteral("/api/leagues/bl-1/matchdays/1/games/3")
+        : test_cycleballclient::matchdayPath(1);
+    m_server->setAnswer(path, LoopbackAnswer::withStatus(status, "{\"error\":\"refused\"}"));
+    auto client = federationClient();
+    QString text;
+    if (operation == Operation::Send) {
+        test_cycleballclient::Upload upload;
+        test_cycleballclient::uploadGame3(*client, silent, upload);
+        text = upload.text;
+        QVERIFY(!upload.mayHaveArrived);
+    } else {
+        client->getMatchday(1, true);
+        text = client->errorText();
+    }
+    QVERIFY2(text.contains(says) && text.endsWith(advice), qPrintable(text));
+    QVERIFY2(!text.contains(QStringLiteral("/api/")) && !text.contains(QStringLiteral("refused\"")),
+             qPrintable(text));
+    for (const char* phrase : { "Forbidden", "Not Found", "Unauthorized", "Conflict", "Too Many" })
+        QVERIFY2(!text.contains(QLatin1String(phrase)), qPrintable(text));
+    QCOMPARE(m_server->requestsFor(path).size(), attempts);
+}
+
+void TestCycleballClient::laterAttemptIsToldAsThatAttempts_data()
+{
+    QTest::addColumn<bool>("silent");
+    QTest::addColumn<bool>("english");
+    QTest::addColumn<QString>("maybe");   // the verdict
+    QTest::addColumn<QString>("later");   // the later attempt's failure, told as that attempt's
+    QTest::addColumn<QString>("notSent"); // what no text of a maybe-arrived holds
+
+    for (const bool silent : { false, true }) {
+        const QByteArray road = silent ? "silent, " : "waited, ";
+        QTest::newRow((road + "German").constData())
+            << silent << false << "vielleicht beim Dienst angekommen: ein Versuch hat ihn erreicht"
+            << "Ein weiterer Versuch scheiterte: Die sichere Verbindung (TLS) zu 127.0.0.1"
+            << "nicht gesendet";
+        QTest::newRow((road + "English").constData())
+            << silent << true << "may have reached the service: one attempt reached it"
+            << "A further attempt failed: The secure connection (TLS) to 127.0.0.1"
+            << "not sent";
+    }
+}
+
+// An upload whose first attempt reached the service and lost its answer,
+// and whose next attempts failed before their request went out (the
+// service's TLS handshake never ended): the result may have arrived, and
+// the later attempts' failure is told as theirs, never as a request that
+// was not sent.
+void TestCycleballClient::laterAttemptIsToldAsThatAttempts()
+{
+    QFETCH(bool, silent);
+    QFETCH(bool, english);
+    QFETCH(QString, maybe);
+    QFETCH(QString, later);
+    QFETCH(QString, notSent);
+
+    QTranslator translator;
+    if (english) {
+        QVERIFY(translator.load(testsupport::programDir() + QStringLiteral("/EN/Dufa.qm")));
+        QCoreApplication::installTranslator(&translator);
+    }
+    const auto untranslate = qScopeGuard([&translator] { QCoreApplication::removeTranslator(&translator); });
+    LoopbackHttpServer service;
+    service.useTls(m_certificate.certificate, m_certificate.key);
+    QVERIFY(service.start());
+    const quint16 port = service.serverPort();
+    const QString path = QStringLiteral("/api/leagues/bl-1/matchdays/1/games/3");
+    service.setAnswer(path, LoopbackAnswer::drop());
+    // Once the first request is in, the port takes connections that never
+    // speak TLS.
+    QTcpServer mute;
+    service.onRequest = [&service, &mute, port](const testsupport::LoopbackRequest&) {
+        QTimer::singleShot(0, &mute, [&service, &mute, port] {
+            service.close();
+            mute.listen(QHostAddress::LocalHost, port);
+        });
+    };
+    qputenv(HttpEngine::trustedCaVariable, m_certificate.certificateFile.toLocal8Bit());
+    const auto restore = qScopeGuard([] { qunsetenv(HttpEngine::trustedCaVariable); });
+    CycleballEU::setServiceRootForTests(service.url(QStringLiteral("/")));
+    HttpEngine::Timing timing = test_cycleballclient::quickTiming();
+    timing.timeoutMs = 3000;
+    timing.totalMs = 600000;
+    HttpEngine::setTiming(timing);
+    CycleballEU::setWaitLimitMs(testsupport::machineWaitMs);
+    auto client = federationClient();
+    test_cycleballclient::Upload upload;
+    test_cycleballclient::uploadGame3(*client, silent, upload);
+    if (QTest::currentTestFailed())
+        return;
+    if (service.requestsFor(path).isEmpty())
+        QSKIP("the first attempt did not reach the service within its time on this machine");
+    QVERIFY(mute.isListening());
+    const QString& text = upload.text;
+    QVERIFY(upload.mayHaveArrived);
+    QVERIFY2(text.contains(maybe) && text.contains(later), qPrintable(text));
+    QVERIFY2(!text.contains(notSent), qPrintable(text));
+    QCOMPARE(service.requestsFor(path).size(), 1);
 }
 
 int main(int argc, char** argv) { return testsupport::runTest<TestCycleballClient>(argc, argv); }

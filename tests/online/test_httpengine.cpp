@@ -3227,9 +3227,8 @@ void TestHttpEngine::strayAnswerIsNeverTaken()
     QCOMPARE(drained.size(), 1);
     QVERIFY2(drained.first().contains("bytes nobody asked for (not TLS records"),
              qPrintable(drained.first()));
-    // A refusal is tried again like any failure, each attempt reaching the
-    // server.
-    QCOMPARE(m_server->requestsFor("/result").size(), HttpEngine::maxAttempts);
+    // A refusal ends the request: the next attempt would meet the same.
+    QCOMPARE(m_server->requestsFor("/result").size(), 1);
 }
 
 // What carries a result or the PIN goes on a connection of its own, opened
@@ -3608,7 +3607,7 @@ void TestHttpEngine::slowLookupLeavesTheLoopFree()
     // What never came about is named: the name, so nothing was sent.
     QVERIFY2(text.contains(QStringLiteral("Der Name des Servers %1 wurde in 2 Sekunden nicht aufgelöst")
                                .arg(heldlookup::name))
-                 && text.contains("die Anfrage wurde nicht gesendet"),
+                 && text.contains("Die Anfrage wurde nicht gesendet."),
              qPrintable(text));
     QVERIFY(clock.nowMs() < timing.totalMs);
     QCOMPARE(heldlookup::outlasted(), 0);

@@ -219,7 +219,7 @@ private slots:
         QTest::addColumn<LoopbackAnswer>("answer");
         QTest::addColumn<QString>("reason");
         QTest::newRow("not found") << LoopbackAnswer::withStatus(404, "ma1[1]=3\nmb1[1]=5")
-                                   << QStringLiteral("Not Found");
+                                   << QStringLiteral("(HTTP-Status 404)");
         QTest::newRow("connection dropped") << LoopbackAnswer::drop() << QString();
         // The first part of the schedule, its transfer complete: not the
         // whole schedule.
@@ -400,7 +400,7 @@ private slots:
         QTest::addColumn<QString>("reason");
         QTest::addColumn<bool>("requested");
         QTest::newRow("not found") << QStringLiteral("http://127.0.0.1:%PORT%/turnier.php")
-                                   << LoopbackAnswer::withStatus(404) << QStringLiteral("Not Found")
+                                   << LoopbackAnswer::withStatus(404) << QStringLiteral("(HTTP-Status 404)")
                                    << true;
         QTest::newRow("no scheme") << QStringLiteral("127.0.0.1:%PORT%/turnier.php")
                                    << LoopbackAnswer::ok(test_httpimport::resultsPage)

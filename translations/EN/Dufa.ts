@@ -780,10 +780,6 @@
         <translation>The proxy requires authentication.</translation>
     </message>
     <message>
-        <source>Fehler beim Übertragen von %1 - der Server antwortete: %2</source>
-        <translation>Error transferring %1 - server replied: %2</translation>
-    </message>
-    <message>
         <source>Der Proxy hat die Verbindung zu %1 abgelehnt (Antwort %2).</source>
         <translation>The proxy refused the connection to %1 (answer %2).</translation>
     </message>
@@ -908,28 +904,8 @@
         <translation>Please check the proxy settings (http_proxy, https_proxy) or ask the network&apos;s administrator.</translation>
     </message>
     <message>
-        <source>Die sichere Verbindung zu %1 kam nicht zustande: sein Zertifikat ist nicht vertrauenswürdig oder gehört nicht zu dieser Adresse. Die Anfrage wurde nicht gesendet.</source>
-        <translation>The secure connection to %1 could not be established: its certificate is not trusted or does not belong to this address. The request was not sent.</translation>
-    </message>
-    <message>
-        <source>Die sichere Verbindung (TLS) zu %1 kam nicht zustande; die Anfrage wurde nicht gesendet.</source>
-        <translation>The secure connection (TLS) to %1 could not be established; the request was not sent.</translation>
-    </message>
-    <message>
         <source>Die Übertragung mit %1 ist fehlgeschlagen.</source>
         <translation>The transfer with %1 failed.</translation>
-    </message>
-    <message>
-        <source>Der Name des Servers %1 wurde in %2 Sekunden nicht aufgelöst; die Anfrage wurde nicht gesendet.</source>
-        <translation>The name of the server %1 was not resolved within %2 seconds; the request was not sent.</translation>
-    </message>
-    <message>
-        <source>Keine Verbindung zu %1: der Server hat die Verbindung in %2 Sekunden nicht angenommen; die Anfrage wurde nicht gesendet.</source>
-        <translation>No connection to %1: the server did not accept the connection within %2 seconds; the request was not sent.</translation>
-    </message>
-    <message>
-        <source>Die sichere Verbindung (TLS) zu %1 kam in %2 Sekunden nicht zustande: der Server hat die Verbindung angenommen, den Schlüsselaustausch aber nicht beendet; die Anfrage wurde nicht gesendet.</source>
-        <translation>The secure connection (TLS) to %1 was not established within %2 seconds: the server accepted the connection but did not complete the handshake; the request was not sent.</translation>
     </message>
     <message>
         <source>Bitte die Internetverbindung prüfen und es später noch einmal versuchen.</source>
@@ -938,10 +914,6 @@
     <message>
         <source>Bitte später noch einmal versuchen; bleibt der Fehler, bitte den Verwalter des Netzes fragen (eine Firewall oder ein Virenscanner kann die sichere Verbindung stören).</source>
         <translation>Please try again later; if the error persists, please ask the network administrator (a firewall or a virus scanner can interfere with the secure connection).</translation>
-    </message>
-    <message>
-        <source>Die sichere Verbindung (TLS) zu %1 kam in %2 Sekunden nicht zustande: der Proxy %3 hat den Tunnel geöffnet, der Server den Schlüsselaustausch aber nicht beendet; die Anfrage wurde nicht gesendet.</source>
-        <translation>The secure connection (TLS) to %1 was not established within %2 seconds: the proxy %3 opened the tunnel, but the server did not complete the handshake; the request was not sent.</translation>
     </message>
     <message>
         <source>Bitte später noch einmal versuchen.</source>
@@ -958,6 +930,38 @@
     <message>
         <source>Bitte die Internetverbindung und die Adresse prüfen.</source>
         <translation>Please check the internet connection and the address.</translation>
+    </message>
+    <message>
+        <source>%1 hat die Anfrage abgelehnt (HTTP-Status %2).</source>
+        <translation>%1 refused the request (HTTP status %2).</translation>
+    </message>
+    <message>
+        <source>Die sichere Verbindung zu %1 kam nicht zustande: sein Zertifikat ist nicht vertrauenswürdig oder gehört nicht zu dieser Adresse.</source>
+        <translation>The secure connection to %1 could not be established: its certificate is not trusted or does not belong to this address.</translation>
+    </message>
+    <message>
+        <source>Die sichere Verbindung (TLS) zu %1 kam nicht zustande.</source>
+        <translation>The secure connection (TLS) to %1 could not be established.</translation>
+    </message>
+    <message>
+        <source>Die sichere Verbindung (TLS) zu %1 kam in %2 Sekunden nicht zustande: der Proxy %3 hat den Tunnel geöffnet, der Server den Schlüsselaustausch aber nicht beendet.</source>
+        <translation>The secure connection (TLS) to %1 was not established within %2 seconds: the proxy %3 opened the tunnel, but the server did not complete the handshake.</translation>
+    </message>
+    <message>
+        <source>Der Name des Servers %1 wurde in %2 Sekunden nicht aufgelöst.</source>
+        <translation>The name of the server %1 was not resolved within %2 seconds.</translation>
+    </message>
+    <message>
+        <source>Keine Verbindung zu %1: der Server hat die Verbindung in %2 Sekunden nicht angenommen.</source>
+        <translation>No connection to %1: the server did not accept the connection within %2 seconds.</translation>
+    </message>
+    <message>
+        <source>Die sichere Verbindung (TLS) zu %1 kam in %2 Sekunden nicht zustande: der Server hat die Verbindung angenommen, den Schlüsselaustausch aber nicht beendet.</source>
+        <translation>The secure connection (TLS) to %1 was not established within %2 seconds: the server accepted the connection but did not complete the handshake.</translation>
+    </message>
+    <message>
+        <source>Die Anfrage wurde nicht gesendet.</source>
+        <translation>The request was not sent.</translation>
     </message>
 </context>
 <context>
@@ -1172,6 +1176,26 @@
     <message>
         <source>Bitte die Internetverbindung und die Adresse prüfen und das Ergebnis dann erneut senden.</source>
         <translation>Please check the internet connection and the address, then send the result again.</translation>
+    </message>
+    <message>
+        <source>Das Ergebnis ist vielleicht beim Dienst angekommen: ein Versuch hat ihn erreicht, seine Antwort kam aber nicht zurück. Ein weiterer Versuch scheiterte: %1 Bitte auf der Ergebnisseite von %2 nachsehen und nur erneut senden, wenn es dort fehlt.</source>
+        <translation>The result may have reached the service: one attempt reached it, but its answer did not come back. A further attempt failed: %1 Please look at the results page of %2 and send it again only if it is missing there.</translation>
+    </message>
+    <message>
+        <source>%1 kennt die angefragten Daten nicht (HTTP-Status 404). Bitte den gewählten Verband, die Liga und den Spieltag prüfen.</source>
+        <translation>%1 does not know the data asked for (HTTP status 404). Please check the federation, league and match day chosen.</translation>
+    </message>
+    <message>
+        <source>%1 hat das Ergebnis abgelehnt: die PIN ist falsch oder berechtigt nicht zu diesem Wettbewerb (HTTP-Status %2). Bitte die PIN prüfen.</source>
+        <translation>%1 refused the result: the PIN is wrong or gives no right to this competition (HTTP status %2). Please check the PIN.</translation>
+    </message>
+    <message>
+        <source>%1 kennt dieses Spiel nicht (HTTP-Status 404). Bitte die gewählte Liga, den Spieltag und das Spiel prüfen.</source>
+        <translation>%1 does not know this game (HTTP status 404). Please check the league, match day and game chosen.</translation>
+    </message>
+    <message>
+        <source>%1 hat das Ergebnis nicht angenommen (HTTP-Status %2). Bitte das Ergebnis später erneut senden.</source>
+        <translation>%1 did not take the result (HTTP status %2). Please send the result again later.</translation>
     </message>
 </context>
 <context>
