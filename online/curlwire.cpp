@@ -839,7 +839,8 @@ void CurlWireReply::finishTransfer(CURLcode result)
         m_body.clear();
         m_bodyAt = 0;
         fail(RemoteHostClosedError,
-             tr("Die Antwort von %1 ist unvollständig und wurde verworfen.").arg(host()));
+             tr("Die Antwort von %1 ist unvollständig und wurde verworfen.").arg(host())
+                 + QLatin1Char(' ') + laterAdvice());
         return;
     }
     if (result == CURLE_OK) {
@@ -853,7 +854,8 @@ void CurlWireReply::finishTransfer(CURLcode result)
             fail(RemoteHostClosedError,
                  tr("Die Antwort von %1 ist unvollständig (die Verbindung endete ohne den "
                     "Abschluss der Verschlüsselung) und wurde verworfen.")
-                     .arg(host()));
+                         .arg(host())
+                     + QLatin1Char(' ') + laterAdvice());
             return;
         }
         m_answeredWhole = true;
@@ -1029,6 +1031,12 @@ QString CurlWireReply::tlsFailureText(CURLcode result, NetworkError& error) cons
 }
 
 QString CurlWireReply::answerFailureText(CURLcode result, NetworkError& error) const
+{
+    const QString text = answerProblemText(result, error);
+    return text.isEmpty() ? text : text + QLatin1Char(' ') + laterAdvice();
+}
+
+QString CurlWireReply::answerProblemText(CURLcode result, NetworkError& error) const
 {
     const QString host = this->host();
     switch (result) {
@@ -1356,46 +1364,58 @@ bool CurlWireReply::carriesSecret() const
 
 void CurlWireReply::followOrFail()
 {
+    // The server answered: its status stays with the failure.
+    const auto failRedirect = [this](NetworkError error, const QString& text) {
+        setAttribute(QNetworkRequest::HttpStatusCodeAttribute, m_status);
+        fail(error, text);
+    };
     const QUrl target = redirectUrl();
     const QString shown = redirectTarget();
+    // A network that sends every page to its own (a login page) points
+    // elsewhere as well as a service that moved.
     const QString notFollowed =
-        tr("%1 leitet auf %2 um; der Umleitung wurde nicht gefolgt.").arg(host(), shown);
+        tr("%1 leitet auf %2 um; der Umleitung wurde nicht gefolgt.").arg(host(), shown)
+        + QLatin1Char(' ') + addressAdvice();
     const bool redirect = m_status == 301 || m_status == 302 || m_status == 303 || m_status == 307
         || m_status == 308;
     if (m_status == 304) {
-        fail(ProtocolUnknownError,
+        failRedirect(ProtocolUnknownError,
              tr("%1 antwortete „nicht geändert“ (304), ohne dass danach gefragt wurde; die Antwort "
                 "wurde verworfen.")
-                 .arg(host()));
+                     .arg(host())
+                 + QLatin1Char(' ') + laterAdvice());
         return;
     }
     if (!target.isValid() || target.isEmpty()) {
-        fail(ProtocolUnknownError,
+        failRedirect(ProtocolUnknownError,
              tr("%1 antwortete mit einer Umleitung ohne Ziel (%2); die Antwort wurde verworfen.")
-                 .arg(host())
-                 .arg(m_status));
+                     .arg(host())
+                     .arg(m_status)
+                 + QLatin1Char(' ') + laterAdvice());
         return;
     }
     // What the service alone may see (the PIN, a result, a form) goes
     // nowhere else, nor a request not asked of that address.
     if (!redirect || carriesSecret()) {
-        fail(ProtocolUnknownError, notFollowed);
+        failRedirect(ProtocolUnknownError, notFollowed);
         return;
     }
     if (!curlwire::isOwnScheme(target) || target.host().isEmpty()) {
-        fail(ProtocolUnknownError, notFollowed);
+        failRedirect(ProtocolUnknownError, notFollowed);
         return;
     }
     if (curlwire::isTls(url()) && !curlwire::isTls(target)) {
-        fail(InsecureRedirectError,
+        failRedirect(InsecureRedirectError,
              tr("%1 leitet auf die ungesicherte Adresse %2 um; der Umleitung wurde nicht gefolgt.")
-                 .arg(host(), shown));
+                     .arg(host(), shown)
+                 + QLatin1Char(' ') + addressAdvice());
         return;
     }
     if (++m_redirects > maxRedirects) {
-        fail(TooManyRedirectsError,
+        failRedirect(TooManyRedirectsError,
              tr("%1 leitet zu oft weiter (zuletzt auf %2); die Anfrage wurde abgebrochen.")
-                 .arg(host(), shown));
+                     .arg(host(), shown)
+                 + QLatin1Char(' ') + addressAdvice());
         return;
     }
     // The credentials of the address go to its own host only.
@@ -1409,7 +1429,7 @@ void CurlWireReply::followOrFail()
     const HttpEngine::AddressRule rule = HttpEngine::addressRule(request());
     if (rule && !rule(next.adjusted(QUrl::RemoveUserInfo))) {
         qDebug().noquote() << "CurlWire: redirect refused by the caller's rule:" << shown;
-        fail(ProtocolUnknownError, notFollowed);
+        failRedirect(ProtocolUnknownError, notFollowed);
         return;
     }
     restart(next);

@@ -227,7 +227,10 @@ private:
     QString proxyFailureText(CURLcode result, NetworkError& error) const;
     QString connectionFailureText(CURLcode result, NetworkError& error) const;
     QString tlsFailureText(CURLcode result, NetworkError& error) const;
+    // An answer that failed on its way (cut, badly framed): what failed,
+    // closed by what to do.
     QString answerFailureText(CURLcode result, NetworkError& error) const;
+    QString answerProblemText(CURLcode result, NetworkError& error) const;
     // A connection that ended, or a body cut or broken in its framing.
     QString cutFailureText(CURLcode result, NetworkError& error) const;
     // A failed HTTP/2 stream, by what went wrong.

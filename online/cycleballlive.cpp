@@ -223,9 +223,12 @@ QString CycleballLive::unreadMatchdayText() const
         return tr("Auf %1 gibt es unter den angegebenen Parametern keinen Wettbewerb. "
                   "<b>Bitte prüfen Sie die Optionen des Wettbewerbs.</b>")
             .arg(CycleballEU::displayName);
-    // Another answer names its own reason.
+    // Another answer (cut, too large, in a coding not asked for, a
+    // redirect) names its own reason and what to do, under a headline.
     if (status != 0)
-        return m_client->errorText().toHtmlEscaped();
+        return QStringLiteral("<b>")
+            + tr("Der Spieltag konnte nicht von %1 gelesen werden.").arg(CycleballEU::displayName)
+            + QStringLiteral("</b><p>") + m_client->errorText().toHtmlEscaped();
     QString text = QStringLiteral("<b>") + tr("Die Verbindung zum Server ist fehlgeschlagen.")
         + QStringLiteral("</b><p>") + m_client->errorText().toHtmlEscaped();
     if (proxyConfigured() || isProxyError(m_client->errorCode()))

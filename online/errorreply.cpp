@@ -31,3 +31,9 @@ qint64 ErrorReply::readData(char*, qint64)
 {
     return -1;
 }
+
+void ErrorReply::setStatus(int status)
+{
+    if (status != 0)
+        setAttribute(QNetworkRequest::HttpStatusCodeAttribute, status);
+}

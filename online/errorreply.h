@@ -15,6 +15,10 @@ public:
     ErrorReply(QNetworkAccessManager::Operation operation, const QNetworkRequest& request,
                NetworkError error, const QString& reason, QObject* parent = nullptr);
 
+    // The status of the answer the failure came with (a whole head whose
+    // body was not taken); 0: none.
+    void setStatus(int status);
+
     void abort() override;
     qint64 bytesAvailable() const override;
     bool isSequential() const override;

@@ -611,7 +611,8 @@ bool HttpEngine::takeAnswer(QNetworkReply* reply)
         if (m_coding == Coding::Refused && !errorAnswer) {
             failFinally(tr("Die Antwort von %1 ist in „%2“ kodiert, was nicht angefordert wurde; "
                            "sie wurde verworfen.")
-                            .arg(reply->url().host(), AnswerDecoder::shownName(encoding)));
+                            .arg(reply->url().host(), AnswerDecoder::shownName(encoding))
+                        + QLatin1Char(' ') + CurlWireReply::laterAdvice());
             return false;
         }
     }
@@ -642,7 +643,8 @@ bool HttpEngine::takeAnswer(QNetworkReply* reply)
             return false;
         case AnswerDecoder::Result::Damaged:
             failFinally(tr("Die Antwort von %1 ist beschädigt (Komprimierung) und wurde verworfen.")
-                            .arg(reply->url().host()));
+                            .arg(reply->url().host())
+                        + QLatin1Char(' ') + CurlWireReply::laterAdvice());
             return false;
         }
     }
@@ -705,7 +707,8 @@ QString HttpEngine::tooLargeText(qint64 limit) const
 {
     const QString host = m_currentReply ? m_currentReply->url().host() : QString();
     return tr("Die Antwort von %1 ist größer als %2 und wurde verworfen.")
-        .arg(host, QLocale().formattedDataSize(limit));
+               .arg(host, QLocale().formattedDataSize(limit))
+        + QLatin1Char(' ') + CurlWireReply::laterAdvice();
 }
 
 QString HttpEngine::totalTimeText() const
@@ -762,7 +765,8 @@ void HttpEngine::checkStall()
     failFinally(tr("%1 sendet kaum noch Daten (weniger als %2 in %3 Sekunden); die Anfrage wurde "
                    "abgebrochen.")
                     .arg(hostOfCurrent(), QLocale().formattedDataSize(s_timing.stallBytes))
-                    .arg((s_timing.stallWindowMs + 999) / 1000));
+                    .arg((s_timing.stallWindowMs + 999) / 1000)
+                + QLatin1Char(' ') + CurlWireReply::laterAdvice());
 }
 
 void HttpEngine::totalTimeout()
@@ -912,7 +916,8 @@ QString HttpEngine::compressionCutShort(QNetworkReply* reply, QNetworkReply::Net
         return QString();
     const QString cutShort =
         tr("Die Antwort von %1 ist unvollständig (Komprimierung) und wurde verworfen.")
-            .arg(reply->url().host());
+            .arg(reply->url().host())
+        + QLatin1Char(' ') + CurlWireReply::laterAdvice();
     qDebug().noquote() << "HttpEngine:" << cutShort;
     error = QNetworkReply::RemoteHostClosedError;
     return cutShort;
@@ -985,6 +990,8 @@ void HttpEngine::deliverOutcome(QNetworkReply* reply, const AttemptEnd& end)
         failed->setProperty(mayHaveArrivedProperty, end.answerLost);
         failed->setProperty(notSentProperty, !end.requestOut);
         failed->setProperty(laterAttemptProperty, end.laterAttempt);
+        // The server answered, though its answer was not taken.
+        failed->setStatus(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt());
         deliver(head, failed);
         failed->deleteLater();
     } else if (name.isEmpty()) {

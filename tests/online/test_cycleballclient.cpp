@@ -180,6 +180,8 @@ private slots:
     void refusalIsToldOnce();
     void laterAttemptIsToldAsThatAttempts_data();
     void laterAttemptIsToldAsThatAttempts();
+    void failedAnswerOfAReadSaysWhatToDo_data();
+    void failedAnswerOfAReadSaysWhatToDo();
     void cancelEndsTheRequest();
 
     void timeoutIsNeverSuccess();
@@ -1667,6 +1669,63 @@ void TestCycleballClient::laterAttemptIsToldAsThatAttempts()
     QVERIFY2(text.contains(maybe) && text.contains(later), qPrintable(text));
     QVERIFY2(!text.contains(notSent), qPrintable(text));
     QCOMPARE(service.requestsFor(path).size(), 1);
+}
+
+void TestCycleballClient::failedAnswerOfAReadSaysWhatToDo_data()
+{
+    QTest::addColumn<bool>("english");
+    QTest::addColumn<LoopbackAnswer>("answer");
+    QTest::addColumn<QString>("says");    // what failed
+    QTest::addColumn<QString>("advice");  // how it closes
+
+    const QByteArray head = "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\n";
+    LoopbackAnswer cut = LoopbackAnswer::rawBytes(head + "Content-Length: 40\r\n\r\n{\"start\":");
+    cut.cutAfterBytes = cut.raw.size();
+    const LoopbackAnswer large = test_cycleballclient::json("[" + QByteArray(4000, ' ') + "]");
+    const LoopbackAnswer coded =
+        LoopbackAnswer::rawBytes(head + "Content-Encoding: br\r\nContent-Length: 2\r\n\r\n{}");
+    const LoopbackAnswer redirect = LoopbackAnswer::rawBytes(
+        "HTTP/1.1 302 Found\r\nLocation: https://login.example.invalid/\r\nContent-Length: 0\r\n\r\n");
+    const QString later = QStringLiteral("Bitte später noch einmal versuchen.");
+    const QString address = QStringLiteral("Bitte die Internetverbindung und die Adresse prüfen.");
+    QTest::newRow("cut") << false << cut << "ist unvollständig und wurde verworfen." << later;
+    QTest::newRow("too large") << false << large << "ist größer als" << later;
+    QTest::newRow("coding not asked for") << false << coded << "kodiert, was nicht angefordert wurde"
+                                          << later;
+    QTest::newRow("redirect") << false << redirect << "leitet auf https://login.example.invalid/ um"
+                              << address;
+    QTest::newRow("cut, English") << true << cut << "is incomplete" << "Please try again later.";
+    QTest::newRow("redirect, English") << true << redirect << "login.example.invalid"
+                                       << "Please check the internet connection and the address.";
+}
+
+// A read whose answer failed on its way (cut, too large, in a coding not
+// asked for, a redirect not followed) says what failed and closes with
+// what to do, once.
+void TestCycleballClient::failedAnswerOfAReadSaysWhatToDo()
+{
+    QFETCH(bool, english);
+    QFETCH(LoopbackAnswer, answer);
+    QFETCH(QString, says);
+    QFETCH(QString, advice);
+
+    QTranslator translator;
+    if (english) {
+        QVERIFY(translator.load(testsupport::programDir() + QStringLiteral("/EN/Dufa.qm")));
+        QCoreApplication::installTranslator(&translator);
+    }
+    const auto untranslate = qScopeGuard([&translator] { QCoreApplication::removeTranslator(&translator); });
+    HttpEngine::Limits limits;
+    limits.memoryBytes = 1000;
+    HttpEngine::setLimits(limits);
+    const auto unlimit = qScopeGuard([] { HttpEngine::setLimits(HttpEngine::Limits()); });
+    m_server->setAnswer(test_cycleballclient::matchdayPath(1), answer);
+    auto client = federationClient();
+    client->getMatchday(1, true);
+    const QString text = client->errorText();
+    QVERIFY2(text.contains(says) && text.endsWith(advice), qPrintable(text));
+    const QString please = english ? QStringLiteral("Please ") : QStringLiteral("Bitte ");
+    QVERIFY2(text.count(please) == 1, qPrintable(text));
 }
 
 int main(int argc, char** argv) { return testsupport::runTest<TestCycleballClient>(argc, argv); }

@@ -459,6 +459,19 @@ void TestCycleballLive::unreadMatchdayToldByTheServicesAnswer_data()
     QTest::newRow("match day without games")
         << test_cycleballlive::matchdayAnswer({}) << Proxy::Passing << "options";
     QTest::newRow("500 names its reason") << LoopbackAnswer::withStatus(500) << Proxy::None << "reason";
+    // An answer that failed on its way says what failed and what to do,
+    // under a headline.
+    const QByteArray head = "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\n";
+    LoopbackAnswer cut = LoopbackAnswer::rawBytes(head + "Content-Length: 40\r\n\r\n{\"start\":");
+    cut.cutAfterBytes = cut.raw.size();
+    QTest::newRow("answer cut") << cut << Proxy::None << "later";
+    QTest::newRow("answer in a coding not asked for")
+        << LoopbackAnswer::rawBytes(head + "Content-Encoding: br\r\nContent-Length: 2\r\n\r\n{}")
+        << Proxy::None << "later";
+    QTest::newRow("redirect not followed")
+        << LoopbackAnswer::rawBytes("HTTP/1.1 302 Found\r\nLocation: https://login.example.invalid/"
+                                    "\r\nContent-Length: 0\r\n\r\n")
+        << Proxy::None << "address";
     QTest::newRow("no answer") << LoopbackAnswer::drop() << Proxy::None << "report";
     QTest::newRow("no answer through a proxy") << LoopbackAnswer::drop() << Proxy::Passing << "reason";
     // Named as the one that keeps silent, not the service.
@@ -516,6 +529,15 @@ void TestCycleballLive::unreadMatchdayToldByTheServicesAnswer()
                                       "Wettbewerb. <b>Bitte prüfen Sie die Optionen des "
                                       "Wettbewerbs.</b>")
                            .arg(CycleballEU::displayName));
+    } else if (expected == QLatin1String("later") || expected == QLatin1String("address")) {
+        const QString headline = QStringLiteral("|<b>Der Spieltag konnte nicht von %1 gelesen werden.</b><p>")
+                                     .arg(CycleballEU::displayName);
+        const QString advice = expected == QLatin1String("later")
+            ? QStringLiteral("Bitte später noch einmal versuchen.")
+            : QStringLiteral("Bitte die Internetverbindung und die Adresse prüfen.");
+        QVERIFY2(text.startsWith(headline) && text.endsWith(advice)
+                     && text.size() > headline.size() + advice.size() + 1,
+                 qPrintable(text));
     } else if (expected == QLatin1String("reason")) {
         QVERIFY2(!text.contains(QStringLiteral("report of the network")), qPrintable(text));
         QVERIFY2(text.size() > failed.size() && !text.endsWith(QStringLiteral("<p>")),
@@ -805,6 +827,7 @@ void TestCycleballLive::refusedPinIsAskedAgain_data()
     QTest::addColumn<bool>("askedAgain");
     QTest::newRow("not permitted") << 405 << true;
     QTest::newRow("forbidden") << 403 << true;
+    QTest::newRow("unauthorized") << 401 << true;
     QTest::newRow("server error ends the upload") << 500 << false;
 }
 
@@ -832,6 +855,8 @@ void TestCycleballLive::refusedPinIsAskedAgain()
     const QList<LoopbackRequest> first = putsFor(test_cycleballlive::gamePath(1, 11));
     QVERIFY(!first.isEmpty());
     QCOMPARE(first.first().header("x-pin"), QByteArray("0000"));
+    // A refusal is sent once; an error of the service is tried again.
+    QCOMPARE(first.size(), askedAgain ? 2 : HttpEngine::maxAttempts);
     if (askedAgain) {
         // The same match again with the new PIN, then the next match.
         QCOMPARE(first.last().header("x-pin"), test_cycleballlive::goodPin.toUtf8());

@@ -1255,6 +1255,10 @@
         <source>Die Internetverbindung wird geprüft ...</source>
         <translation>Checking the internet connection ...</translation>
     </message>
+    <message>
+        <source>Der Spieltag konnte nicht von %1 gelesen werden.</source>
+        <translation>The match day could not be read from %1.</translation>
+    </message>
 </context>
 <context>
     <name>DateiDialog</name>
