@@ -182,6 +182,8 @@ private slots:
     void laterAttemptIsToldAsThatAttempts();
     void failedAnswerOfAReadSaysWhatToDo_data();
     void failedAnswerOfAReadSaysWhatToDo();
+    void noTextContradictsItsVerdict_data();
+    void noTextContradictsItsVerdict();
     void cancelEndsTheRequest();
 
     void timeoutIsNeverSuccess();
@@ -1726,6 +1728,87 @@ void TestCycleballClient::failedAnswerOfAReadSaysWhatToDo()
     QVERIFY2(text.contains(says) && text.endsWith(advice), qPrintable(text));
     const QString please = english ? QStringLiteral("Please ") : QStringLiteral("Bitte ");
     QVERIFY2(text.count(please) == 1, qPrintable(text));
+}
+
+void TestCycleballClient::noTextContradictsItsVerdict_data()
+{
+    QTest::addColumn<Operation>("operation");
+    QTest::addColumn<bool>("silent");
+    QTest::addColumn<QString>("service");  // "answer": the answer below; "closed": no connection
+    QTest::addColumn<LoopbackAnswer>("answer");
+    QTest::addColumn<bool>("givesUp");     // the client's wait ends before the engine's attempts
+
+    const QByteArray head = "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\n";
+    LoopbackAnswer cutBody = LoopbackAnswer::rawBytes(head + "Content-Length: 20\r\n\r\n{\"ok\":");
+    cutBody.cutAfterBytes = cutBody.raw.size();
+    const struct
+    {
+        const char* name;
+        QString service;
+        LoopbackAnswer answer;
+        bool givesUp;
+    } ends[] = {
+        { "no connection", QStringLiteral("closed"), LoopbackAnswer::drop(), false },
+        { "connection dropped", QStringLiteral("answer"), LoopbackAnswer::drop(), false },
+        { "answer cut", QStringLiteral("answer"), cutBody, false },
+        { "no answer, the wait gives up", QStringLiteral("answer"), LoopbackAnswer::stall(), true },
+        { "403", QStringLiteral("answer"), LoopbackAnswer::withStatus(403), false },
+        { "404", QStringLiteral("answer"), LoopbackAnswer::withStatus(404), false },
+        { "429", QStringLiteral("answer"), LoopbackAnswer::withStatus(429), false },
+        { "500", QStringLiteral("answer"), LoopbackAnswer::withStatus(500), false },
+        { "taken without 2xx", QStringLiteral("answer"), LoopbackAnswer::withStatus(304), false },
+    };
+    for (const auto& end : ends) {
+        QTest::newRow((QByteArray("waited upload, ") + end.name).constData())
+            << Operation::Send << false << end.service << end.answer << end.givesUp;
+        if (!end.givesUp)
+            QTest::newRow((QByteArray("silent upload, ") + end.name).constData())
+                << Operation::Send << true << end.service << end.answer << false;
+        QTest::newRow((QByteArray("read, ") + end.name).constData())
+            << Operation::Matchday << false << end.service << end.answer << end.givesUp;
+    }
+}
+
+// Whatever end an upload or a read comes to, its text says one thing: a
+// "maybe arrived" never says that the request was not sent.
+void TestCycleballClient::noTextContradictsItsVerdict()
+{
+    QFETCH(Operation, operation);
+    QFETCH(bool, silent);
+    QFETCH(QString, service);
+    QFETCH(LoopbackAnswer, answer);
+    QFETCH(bool, givesUp);
+
+    QTcpServer closed;
+    QVERIFY(closed.listen(QHostAddress::LocalHost));
+    const quint16 closedPort = closed.serverPort();
+    closed.close();
+    if (service == QLatin1String("closed"))
+        CycleballEU::setServiceRootForTests(QUrl(QStringLiteral("http://127.0.0.1:%1/").arg(closedPort)));
+    const QString path = operation == Operation::Send
+        ? QStringLiteral("/api/leagues/bl-1/matchdays/1/games/3")
+        : test_cycleballclient::matchdayPath(1);
+    m_server->setAnswer(path, answer);
+    if (givesUp) {
+        HttpEngine::Timing timing = test_cycleballclient::quickTiming();
+        timing.timeoutMs = 600000;
+        timing.totalMs = 1200000;
+        HttpEngine::setTiming(timing);
+        CycleballEU::setWaitLimitMs(1500);
+    }
+    auto client = federationClient();
+    QString text;
+    if (operation == Operation::Send) {
+        test_cycleballclient::Upload upload;
+        test_cycleballclient::uploadGame3(*client, silent, upload);
+        text = upload.text;
+    } else {
+        client->getMatchday(1, true);
+        text = client->errorText();
+    }
+    QVERIFY(!text.isEmpty());
+    QVERIFY2(!(text.contains(QStringLiteral("vielleicht")) && text.contains(QStringLiteral("nicht gesendet"))),
+             qPrintable(text));
 }
 
 int main(int argc, char** argv) { return testsupport::runTest<TestCycleballClient>(argc, argv); }
