@@ -97,6 +97,42 @@ void uploadGame3(CycleballEU& client, bool silent, Upload& upload)
     }
 }
 
+// What the user reads at the end of an upload of game 3 (see uploadGame3)
+// or of a read of match day 1.
+QString textOfEnd(CycleballEU& client, bool upload, bool silent, bool& mayHaveArrived)
+{
+    mayHaveArrived = false;
+    if (!upload) {
+        client.getMatchday(1, true);
+        return client.errorText();
+    }
+    Upload end;
+    uploadGame3(client, silent, end);
+    mayHaveArrived = end.mayHaveArrived;
+    return end.text;
+}
+
+// The program's English catalogue, installed for its life where asked for.
+class Language
+{
+public:
+    explicit Language(bool english)
+        : m_ready(!english
+                  || (m_translator.load(testsupport::programDir() + QStringLiteral("/EN/Dufa.qm"))
+                      && QCoreApplication::installTranslator(&m_translator)))
+    {
+    }
+    ~Language() { QCoreApplication::removeTranslator(&m_translator); }
+    Language(const Language&) = delete;
+    Language& operator=(const Language&) = delete;
+
+    bool isReady() const { return m_ready; }
+
+private:
+    QTranslator m_translator;
+    bool m_ready;
+};
+
 // Stands in for the windows: answers the choices from a script and records
 // when the wait window would be shown and hidden.
 class ScriptedFrontend : public CycleballEU::Frontend
@@ -1439,12 +1475,8 @@ void TestCycleballClient::everyFailureSaysWhatToDo()
     QFETCH(QString, advice);
     QFETCH(QString, again);
 
-    QTranslator translator;
-    if (english) {
-        QVERIFY(translator.load(testsupport::programDir() + QStringLiteral("/EN/Dufa.qm")));
-        QCoreApplication::installTranslator(&translator);
-    }
-    const auto untranslate = qScopeGuard([&translator] { QCoreApplication::removeTranslator(&translator); });
+    const test_cycleballclient::Language language(english);
+    QVERIFY(language.isReady());
     LoopbackHttpServer tlsService;
     tlsService.useTls(m_certificate.certificate, m_certificate.key);
     QVERIFY(tlsService.start());
@@ -1473,16 +1505,11 @@ void TestCycleballClient::everyFailureSaysWhatToDo()
     }
     HttpEngine::setTiming(timing);
     auto client = federationClient();
-    QString text;
-    if (operation == Operation::Send) {
-        test_cycleballclient::Upload upload;
-        test_cycleballclient::uploadGame3(*client, false, upload);
-        text = upload.text;
-        QVERIFY(!upload.mayHaveArrived);
-    } else {
-        client->getMatchday(1, true);
-        text = client->errorText();
-    }
+    bool mayHaveArrived = false;
+    const QString text = test_cycleballclient::textOfEnd(*client, operation == Operation::Send, false,
+                                                         mayHaveArrived);
+    QVERIFY(!QTest::currentTestFailed());
+    QVERIFY(!mayHaveArrived);
     if (service == QLatin1String("silent") && m_server->requestsFor(test_cycleballclient::matchdayPath(1)).isEmpty())
         QSKIP("the request did not reach the service within the wait on this machine");
     QVERIFY2(text.contains(says) && text.endsWith(advice), qPrintable(text));
@@ -1566,27 +1593,18 @@ void TestCycleballClient::refusalIsToldOnce()
     QFETCH(QString, says);
     QFETCH(QString, advice);
 
-    QTranslator translator;
-    if (english) {
-        QVERIFY(translator.load(testsupport::programDir() + QStringLiteral("/EN/Dufa.qm")));
-        QCoreApplication::installTranslator(&translator);
-    }
-    const auto untranslate = qScopeGuard([&translator] { QCoreApplication::removeTranslator(&translator); });
+    const test_cycleballclient::Language language(english);
+    QVERIFY(language.isReady());
     const QString path = operation == Operation::Send
         ? QStringLiteral("/api/leagues/bl-1/matchdays/1/games/3")
         : test_cycleballclient::matchdayPath(1);
     m_server->setAnswer(path, LoopbackAnswer::withStatus(status, "{\"error\":\"refused\"}"));
     auto client = federationClient();
-    QString text;
-    if (operation == Operation::Send) {
-        test_cycleballclient::Upload upload;
-        test_cycleballclient::uploadGame3(*client, silent, upload);
-        text = upload.text;
-        QVERIFY(!upload.mayHaveArrived);
-    } else {
-        client->getMatchday(1, true);
-        text = client->errorText();
-    }
+    bool mayHaveArrived = false;
+    const QString text = test_cycleballclient::textOfEnd(*client, operation == Operation::Send, silent,
+                                                         mayHaveArrived);
+    QVERIFY(!QTest::currentTestFailed());
+    QVERIFY(!mayHaveArrived);
     QVERIFY2(text.contains(says) && text.endsWith(advice), qPrintable(text));
     QVERIFY2(!text.contains(QStringLiteral("/api/")) && !text.contains(QStringLiteral("refused\"")),
              qPrintable(text));
@@ -1629,12 +1647,8 @@ void TestCycleballClient::laterAttemptIsToldAsThatAttempts()
     QFETCH(QString, later);
     QFETCH(QString, notSent);
 
-    QTranslator translator;
-    if (english) {
-        QVERIFY(translator.load(testsupport::programDir() + QStringLiteral("/EN/Dufa.qm")));
-        QCoreApplication::installTranslator(&translator);
-    }
-    const auto untranslate = qScopeGuard([&translator] { QCoreApplication::removeTranslator(&translator); });
+    const test_cycleballclient::Language language(english);
+    QVERIFY(language.isReady());
     LoopbackHttpServer service;
     service.useTls(m_certificate.certificate, m_certificate.key);
     QVERIFY(service.start());
@@ -1711,12 +1725,8 @@ void TestCycleballClient::failedAnswerOfAReadSaysWhatToDo()
     QFETCH(QString, says);
     QFETCH(QString, advice);
 
-    QTranslator translator;
-    if (english) {
-        QVERIFY(translator.load(testsupport::programDir() + QStringLiteral("/EN/Dufa.qm")));
-        QCoreApplication::installTranslator(&translator);
-    }
-    const auto untranslate = qScopeGuard([&translator] { QCoreApplication::removeTranslator(&translator); });
+    const test_cycleballclient::Language language(english);
+    QVERIFY(language.isReady());
     HttpEngine::Limits limits;
     limits.memoryBytes = 1000;
     HttpEngine::setLimits(limits);
@@ -1797,15 +1807,10 @@ void TestCycleballClient::noTextContradictsItsVerdict()
         CycleballEU::setWaitLimitMs(1500);
     }
     auto client = federationClient();
-    QString text;
-    if (operation == Operation::Send) {
-        test_cycleballclient::Upload upload;
-        test_cycleballclient::uploadGame3(*client, silent, upload);
-        text = upload.text;
-    } else {
-        client->getMatchday(1, true);
-        text = client->errorText();
-    }
+    bool mayHaveArrived = false;
+    const QString text = test_cycleballclient::textOfEnd(*client, operation == Operation::Send, silent,
+                                                         mayHaveArrived);
+    QVERIFY(!QTest::currentTestFailed());
     QVERIFY(!text.isEmpty());
     QVERIFY2(!(text.contains(QStringLiteral("vielleicht")) && text.contains(QStringLiteral("nicht gesendet"))),
              qPrintable(text));
