@@ -863,7 +863,7 @@ void CurlWireReply::finishTransfer(CURLcode result)
             const NetworkError error = curlwire::statusError(m_status);
             QString text;
             if (error == AuthenticationRequiredError)
-                text = tr("%1 verlangt eine Anmeldung.").arg(hostAndPort());
+                text = tr("%1 verlangt eine Anmeldung.").arg(hostAndPort()) + QLatin1Char(' ') + laterAdvice();
             else if (error == ProxyAuthenticationRequiredError)
                 text = proxyAuthenticationText();
             else if (m_status >= 500)

@@ -1710,13 +1710,16 @@ void TestCycleballClient::failedAnswerOfAReadSaysWhatToDo_data()
                                           << later;
     QTest::newRow("redirect") << false << redirect << "leitet auf https://login.example.invalid/ um"
                               << address;
+    const LoopbackAnswer login =
+        LoopbackAnswer::rawBytes("HTTP/1.1 401 Unauthorized\r\nContent-Length: 0\r\n\r\n");
+    QTest::newRow("a log-in asked for") << false << login << "verlangt eine Anmeldung." << later;
     QTest::newRow("cut, English") << true << cut << "is incomplete" << "Please try again later.";
     QTest::newRow("redirect, English") << true << redirect << "login.example.invalid"
                                        << "Please check the internet connection and the address.";
 }
 
 // A read whose answer failed on its way (cut, too large, in a coding not
-// asked for, a redirect not followed) says what failed and closes with
+// asked for, a redirect not followed, a log-in asked for) says what failed and closes with
 // what to do, once.
 void TestCycleballClient::failedAnswerOfAReadSaysWhatToDo()
 {
