@@ -528,8 +528,23 @@ bool PictureDecoder::ready(DecodingProgram& decoding, Kind kind, Verdict& verdic
     return false;
 }
 
+bool PictureDecoder::receiveInTime(DecodingProgram& decoding, char* data, qint64 length, const qint64& deadline,
+                                   const MoreTime& moreTime)
+{
+    qint64 done = 0;
+    while (!decoding.receive(data + done, length - done, deadline, &done)) {
+        // Only a transfer the clock cut, from a program still there, may
+        // go on.
+        if (!decoding.running() || decoding.endedByProcessorTime()
+            || QDeadlineTimer::current().deadline() < deadline || !moreTime())
+            return false;
+    }
+    return true;
+}
+
 PictureReader::Picture PictureDecoder::collect(DecodingProgram& decoding, Kind kind, int longestSide,
-                                               int shownSide, qint64 deadline, Verdict& verdict)
+                                               int shownSide, const qint64& deadline, const MoreTime& moreTime,
+                                               Verdict& verdict)
 {
     using picturedecoder::refusedPicture;
     verdict.judged = true;
@@ -551,8 +566,8 @@ PictureReader::Picture PictureDecoder::collect(DecodingProgram& decoding, Kind k
         return refusedPicture(PictureReader::Outcome::Unreadable);
     QByteArray format(answer.formatLength, Qt::Uninitialized);
     QByteArray reason(int(answer.reasonLength), Qt::Uninitialized);
-    if (!decoding.receive(format.data(), format.size(), deadline)
-        || !decoding.receive(reason.data(), reason.size(), deadline))
+    if (!receiveInTime(decoding, format.data(), format.size(), deadline, moreTime)
+        || !receiveInTime(decoding, reason.data(), reason.size(), deadline, moreTime))
         return cutShort(decoding, deadline, verdict);
     if (!picturedecoder::readable(format) || !picturedecoder::readable(reason))
         return refusedPicture(PictureReader::Outcome::Unreadable);
@@ -582,7 +597,7 @@ PictureReader::Picture PictureDecoder::collect(DecodingProgram& decoding, Kind k
         verdict.why = reason.isEmpty() ? QByteArray("refused by the decoding program") : reason;
         return picture;
     }
-    return pixels(decoding, answer, std::move(picture), longestSide, shownSide, deadline, verdict);
+    return pixels(decoding, answer, std::move(picture), longestSide, shownSide, deadline, moreTime, verdict);
 }
 
 PictureReader::Picture PictureDecoder::noAnswer(DecodingProgram& decoding, qint64 deadline, Verdict& verdict)
@@ -600,19 +615,22 @@ PictureReader::Picture PictureDecoder::noAnswer(DecodingProgram& decoding, qint6
     return refusedPicture(PictureReader::Outcome::Overworked);
 }
 
-// An answer cut short by the end of its processor time is refused as such.
+// An answer cut short by the end of its processor time is refused as such;
+// one the clock cut (the program still there after its periods) is judged
+// as an answer that did not come in time: a slow picture is not read this
+// time, a program asleep in its answer hangs (see takeAnswer). Only an
+// answer that stopped with its program is out of order.
 PictureReader::Picture PictureDecoder::cutShort(DecodingProgram& decoding, qint64 deadline, Verdict& verdict)
 {
-    using picturedecoder::refusedPicture;
-    if (!decoding.endedByProcessorTime())
-        return refusedPicture(PictureReader::Outcome::Unreadable);
-    verdict.why = DecodingProgram::reason(decoding.whyEnded(deadline));
-    return refusedPicture(PictureReader::Outcome::Overworked);
+    if (decoding.endedByProcessorTime()
+        || (decoding.running() && QDeadlineTimer::current().deadline() >= deadline))
+        return noAnswer(decoding, deadline, verdict);
+    return picturedecoder::refusedPicture(PictureReader::Outcome::Unreadable);
 }
 
 PictureReader::Picture PictureDecoder::pixels(DecodingProgram& decoding, const Answer& answer,
                                               PictureReader::Picture picture, int longestSide, int shownSide,
-                                              qint64 deadline, Verdict& verdict)
+                                              const qint64& deadline, const MoreTime& moreTime, Verdict& verdict)
 {
     using picturedecoder::refusedPicture;
     // A picture: of a format the toolkit lays out, within what was asked,
@@ -627,14 +645,15 @@ PictureReader::Picture PictureDecoder::pixels(DecodingProgram& decoding, const A
     if (answer.colourCount > (indexed ? 256u : 0u))
         return refusedPicture(PictureReader::Outcome::Unreadable);
     QVector<QRgb> colours(int(answer.colourCount));
-    if (!decoding.receive(reinterpret_cast<char*>(colours.data()), qint64(colours.size()) * 4, deadline))
+    if (!receiveInTime(decoding, reinterpret_cast<char*>(colours.data()), qint64(colours.size()) * 4, deadline,
+                       moreTime))
         return cutShort(decoding, deadline, verdict);
     QImage image(size, imageFormat);
     if (image.isNull()) {
         verdict.why = "no memory for the decoded picture";
         return refusedPicture(PictureReader::Outcome::TooLarge);
     }
-    if (!decoding.receive(reinterpret_cast<char*>(image.bits()), image.sizeInBytes(), deadline))
+    if (!receiveInTime(decoding, reinterpret_cast<char*>(image.bits()), image.sizeInBytes(), deadline, moreTime))
         return cutShort(decoding, deadline, verdict);
     if (indexed)
         image.setColorTable(colours);
@@ -768,6 +787,8 @@ void PictureDecoder::postPictures(Batch& batch)
             }
             batch.periods[p] = 1;
             batch.slow[p] = false;
+            // A picture no program took (none starts, or each went before
+            // it took the picture) was not judged: not read this time.
             Verdict verdict;
             if (post(programAt(batch, p), kind, batch.pictures.at(index), batch.longestSide, batch.shownSide,
                      batch.deadlines[p], verdict)) {
@@ -775,7 +796,7 @@ void PictureDecoder::postPictures(Batch& batch)
             } else {
                 batch.results[index]
                     = settle(programAt(batch, p), kind, batch.pictures.at(index), batch.what, batch.longestSide,
-                             batch.shownSide, picturedecoder::refusedPicture(PictureReader::Outcome::Unreadable),
+                             batch.shownSide, picturedecoder::refusedPicture(PictureReader::Outcome::NotReadThisTime),
                              verdict, batch.missing);
             }
         }
@@ -847,8 +868,8 @@ void PictureDecoder::takeAnswer(Batch& batch, int p)
     Verdict verdict;
     const Kind kind = batch.kindOf(p);
     DecodingProgram& program = programAt(batch, p);
-    PictureReader::Picture picture
-        = collect(program, kind, batch.longestSide, batch.shownSide, batch.deadlines[p], verdict);
+    PictureReader::Picture picture = collect(program, kind, batch.longestSide, batch.shownSide, batch.deadlines[p],
+                                             [this, &batch, p] { return givenMoreTime(batch, p); }, verdict);
     // Still working when its last period ended: no fault of the picture's,
     // nor a program that hangs.
     if (batch.slow[p] && verdict.overran) {

@@ -311,16 +311,23 @@ private:
     // verdict's reason when it cannot (noProgram set), or when it went and
     // may be started anew.
     bool ready(DecodingProgram& decoding, Kind kind, Verdict& verdict);
-    // The program's answer to what was posted, judged.
+    // The program's answer to what was posted, judged. A transfer still
+    // under way at the deadline is judged as a slow picture is: moreTime
+    // gives a program that worked meanwhile the time again (moving
+    // deadline on), or says no.
+    using MoreTime = std::function<bool()>;
     PictureReader::Picture collect(DecodingProgram& decoding, Kind kind, int longestSide, int shownSide,
-                                   qint64 deadline, Verdict& verdict);
+                                   const qint64& deadline, const MoreTime& moreTime, Verdict& verdict);
+    // Whole, the transfer given more time while moreTime allows.
+    static bool receiveInTime(DecodingProgram& decoding, char* data, qint64 length, const qint64& deadline,
+                              const MoreTime& moreTime);
     // The parts of collect: no answer (why the program ended), an answer
     // cut short, the picture's pixels after a sound head.
     static PictureReader::Picture noAnswer(DecodingProgram& decoding, qint64 deadline, Verdict& verdict);
     static PictureReader::Picture cutShort(DecodingProgram& decoding, qint64 deadline, Verdict& verdict);
     static PictureReader::Picture pixels(DecodingProgram& decoding, const Answer& answer,
                                          PictureReader::Picture picture, int longestSide, int shownSide,
-                                         qint64 deadline, Verdict& verdict);
+                                         const qint64& deadline, const MoreTime& moreTime, Verdict& verdict);
     // Remembers the picture, or logs and remembers a refusal; the program
     // goes when out of step.
     PictureReader::Picture settle(DecodingProgram& decoding, Kind kind, const RecordPicture& bytes,

@@ -79,6 +79,13 @@
 //   "wait:PATH" (up to a line end; anything may follow) waits until the file
 //               PATH exists, then answers the red picture: a test holds the
 //               decoding until it has seen a window without its pictures
+//   "dribble MS" (anywhere in the bytes, up to a line end: a picture may
+//               carry it) answers a picture of 64 x 64 in red: its head and
+//               half its pixels at once, then works as "starved MS" does,
+//               then the rest; "dribble" alone never sends the rest (a busy
+//               machine holds its transfer back); "dribble once PATH" does
+//               so only where the file PATH is not there yet (it makes it),
+//               else answers at once
 //   anything else: a red picture of 2 x 2
 
 #include "pictures/decodingexchange.h"
@@ -217,6 +224,31 @@ void* sleepWithoutEnd(void*)
 {
     for (;;)
         ::pause();
+}
+
+// "dribble ...": see above. False when the answer could not be written.
+bool dribble(const QByteArray& command)
+{
+    const int end = command.indexOf('\n');
+    const QList<QByteArray> words = command.left(end < 0 ? command.size() : end).split(' ');
+    int milliseconds = -1;
+    if (words.size() > 2 && words.at(1) == "once") {
+        const int made = ::open(words.at(2).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (made >= 0)
+            ::close(made);
+        else
+            milliseconds = 0;
+    } else if (words.size() > 1) {
+        milliseconds = words.at(1).toInt();
+    }
+    Picture red(64, 64);
+    red.fill(rgb(255, 0, 0));
+    if (!answerPicture(red, false))
+        return false;
+    if (milliseconds != 0)
+        starve(milliseconds);
+    const qint64 half = red.sizeInBytes() / 2;
+    return writeAll(reinterpret_cast<const char*>(red.constBits()) + half, red.sizeInBytes() - half);
 }
 
 // Threads of 16 KB stacks each, sleeping: how many could be started.
@@ -386,7 +418,10 @@ int main(int, char** argv)
             }
             bytes = bytes.mid(11);
         }
-        if (bytes == "crash") {
+        if (bytes.contains("dribble")) {
+            if (!dribble(bytes.mid(bytes.indexOf("dribble"))))
+                return 0;
+        } else if (bytes == "crash") {
             ::raise(SIGSEGV);
         } else if (bytes == "spin") {
             spin();

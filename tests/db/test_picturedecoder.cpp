@@ -1054,11 +1054,16 @@ void TestPictureDecoder::greetingWithinItsTimeIsNoLateStart_data()
     // the greeting's.
     QTest::addColumn<int>("wallMilliseconds");
     QTest::addColumn<int>("greetingMilliseconds");
+    QTest::addColumn<bool>("inTime");
     QTest::newRow("asleep for 1.5 s, past the picture's time")
-        << "faulty-slowgreeting" << 1000 << testsupport::machineWaitMs;
-    QTest::newRow("working for 1.5 s, past its greeting's time") << "faulty-busystart" << 0 << 1000;
+        << "faulty-slowgreeting" << 1000 << testsupport::machineWaitMs << true;
+    QTest::newRow("working for 1.5 s, past its greeting's time") << "faulty-busystart" << 0 << 1000 << true;
     QTest::newRow("half a greeting, then working past its greeting's time")
-        << "faulty-splitgreeting" << 0 << 1000;
+        << "faulty-splitgreeting" << 0 << 1000 << true;
+    // Three periods of its greeting, not four, whatever the picture's time:
+    // working for 1.5 s is past three periods of 0.45 s, within four.
+    QTest::newRow("working for 1.5 s, past three periods of its greeting")
+        << "faulty-busystart" << 10000 << 450 << false;
 }
 
 void TestPictureDecoder::greetingWithinItsTimeIsNoLateStart()
@@ -1066,17 +1071,29 @@ void TestPictureDecoder::greetingWithinItsTimeIsNoLateStart()
     QFETCH(QString, name);
     QFETCH(int, wallMilliseconds);
     QFETCH(int, greetingMilliseconds);
+    QFETCH(bool, inTime);
     using namespace test_picturedecoder;
     PictureDecoder& decoder = PictureDecoder::instance();
     QCOMPARE(PictureDecoder::maxSlowWallPeriods, 3);
     decoder.setLimitsForTest({wallMilliseconds, 0, 0, greetingMilliseconds});
     const QString program = faultyProgramNamed(name);
     QVERIFY(!program.isEmpty());
+    testsupport::RecordingPrompt prompt;
+    UserPrompt* previous = UserPrompt::install(&prompt);
+    const auto restore = qScopeGuard([previous] {
+        QCoreApplication::processEvents();
+        UserPrompt::install(previous);
+    });
     LogCapture log;
     decoder.setProgram(program);
     const PictureReader::Picture picture = PictureReader::readShown(QByteArray("ordinary"), what, 16);
-    QVERIFY2(picture.image.size() == QSize(2, 2),
-             qPrintable(log.containing(QStringLiteral("PictureDecoder")).join(QLatin1Char('\n'))));
+    const QString said = log.containing(QStringLiteral("PictureDecoder")).join(QLatin1Char('\n'));
+    if (!inTime) {
+        QVERIFY2(picture.outcome == PictureReader::Outcome::NoDecodingProgram, qPrintable(said));
+        QVERIFY(!log.containing(QStringLiteral("did not greet")).isEmpty());
+        return;
+    }
+    QVERIFY2(picture.image.size() == QSize(2, 2), qPrintable(said));
     QVERIFY(log.containing(QStringLiteral("did not greet")).isEmpty());
 }
 
@@ -1285,18 +1302,29 @@ void TestPictureDecoder::slowPastItsTimeIsNotReadThisTime()
 // A slow picture is given three wall-clock periods, not four: one that
 // answers within its third is shown, one still working when its third ends
 // is not read this time (a fourth would have shown it). The stand-in
-// answers after the time given, by its own clock, working all along.
+// answers after the time given, by its own clock, working all along. A
+// transfer held back the same way (the head and half the pixels sent, the
+// rest after the time given) is judged alike: a picture on its way at its
+// deadline is slow, not out of order.
 void TestPictureDecoder::slowPictureHasThreePeriods_data()
 {
+    QTest::addColumn<QByteArray>("fault");
     QTest::addColumn<int>("quarters");
+    QTest::addColumn<QSize>("size");
     QTest::addColumn<bool>("read");
-    QTest::newRow("answered half-way through its third period") << 10 << true;
-    QTest::newRow("answering half-way through a fourth") << 14 << false;
+    QTest::newRow("answered half-way through its third period") << QByteArray("starved") << 10 << QSize(2, 2) << true;
+    QTest::newRow("answering half-way through a fourth") << QByteArray("starved") << 14 << QSize(2, 2) << false;
+    QTest::newRow("pixels sent whole half-way through its third period")
+        << QByteArray("dribble") << 10 << QSize(64, 64) << true;
+    QTest::newRow("pixels on their way half-way through a fourth")
+        << QByteArray("dribble") << 14 << QSize(64, 64) << false;
 }
 
 void TestPictureDecoder::slowPictureHasThreePeriods()
 {
+    QFETCH(QByteArray, fault);
     QFETCH(int, quarters);
+    QFETCH(QSize, size);
     QFETCH(bool, read);
     using namespace test_picturedecoder;
     PictureDecoder& decoder = PictureDecoder::instance();
@@ -1306,15 +1334,21 @@ void TestPictureDecoder::slowPictureHasThreePeriods()
     decoder.setLimitsForTest(shortWallLimits(wall));
     decoder.setProgram(faultyProgram());
     LogCapture log;
-    const PictureReader::Picture picture
-        = PictureReader::readShown("starved " + QByteArray::number(wall * quarters / 4), what, 16);
+    const QByteArray bytes = fault + ' ' + QByteArray::number(wall * quarters / 4);
+    const PictureReader::Picture picture = PictureReader::readShown(bytes, what, 64);
     const QString refused = log.containing(QStringLiteral("picture refused")).join(QLatin1Char('\n'));
     if (read) {
-        QVERIFY2(picture.image.size() == QSize(2, 2), qPrintable(refused));
-    } else {
-        QVERIFY(picture.image.isNull());
-        QVERIFY2(picture.outcome == PictureReader::Outcome::NotReadThisTime, qPrintable(refused));
+        QVERIFY2(picture.image.size() == size, qPrintable(refused));
+        return;
     }
+    QVERIFY(picture.image.isNull());
+    QVERIFY2(picture.outcome == PictureReader::Outcome::NotReadThisTime, qPrintable(refused));
+    // Not remembered: asked again, the program is asked again (and is
+    // still working when the row ends).
+    decoder.setLimitsForTest(shortWallLimits(wall / 4));
+    const int started = decoder.startedPrograms();
+    QCOMPARE(PictureReader::readShown(bytes, what, 64).outcome, PictureReader::Outcome::NotReadThisTime);
+    QCOMPARE(decoder.startedPrograms(), started + 1);
 }
 
 // PNGs and JPEGs in sRGB, or of no stated colours, are read by the lean
