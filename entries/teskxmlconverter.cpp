@@ -1,6 +1,7 @@
 #include "entries/teskxmlconverter.h"
 
 #include "db/club.h"
+#include "pictures/pictureloader.h"
 #include "pictures/picturereader.h"
 #include "db/textformat.h"
 #include "entries/teskxmlcompetitiondata.h"
@@ -65,6 +66,14 @@ const char* const KEY_MATCH_GROUP = "match_group";
 namespace teskxmlconverter {
 
 const char* const dateFormat = "yyyy-MM-dd";
+// The logos of a file in the log.
+const char* const logoWhat = "club logo of the file";
+
+// The side a logo is read at, at most: the size it is kept at.
+int logoSide()
+{
+    return qMax(Club::logoSize().width(), Club::logoSize().height());
+}
 // The age class of the five-player row when read: the only one the
 // discipline has.
 const int fivePlayerAgeClass = 6;
@@ -168,7 +177,7 @@ int TeskXmlConverter::genderFromText(const QString& text)
     return word.compare(QLatin1String("female"), Qt::CaseInsensitive) == 0 ? 2 : 1;
 }
 
-QByteArray TeskXmlConverter::logoFromBase64(const QString& text, QString* notTaken)
+QByteArray TeskXmlConverter::logoBytes(const QString& text, QString* notTaken)
 {
     // Checked before decoding, so a huge text is not copied once more.
     const QString trimmed = text.trimmed();
@@ -179,27 +188,78 @@ QByteArray TeskXmlConverter::logoFromBase64(const QString& text, QString* notTak
         verdict = LogoRule::judgePicture(data);
     }
     if (verdict != LogoRule::Verdict::Kept) {
-        PictureReader::logRefusal("club logo of the file", LogoRule::logReason(verdict));
+        PictureReader::logRefusal(teskxmlconverter::logoWhat, LogoRule::logReason(verdict));
         if (notTaken)
             *notTaken = LogoRule::reason(verdict);
         return QByteArray();
     }
+    return data;
+}
+
+QByteArray TeskXmlConverter::logoFromBase64(const QString& text, QString* notTaken)
+{
+    const QByteArray data = logoBytes(text, notTaken);
+    if (data.isEmpty())
+        return QByteArray();
+    return keptLogo(data,
+                    PictureReader::readAllShown({RecordPicture(data)}, teskxmlconverter::logoWhat,
+                                                teskxmlconverter::logoSide(), maxLogoSide)
+                        .first(),
+                    notTaken);
+}
+
+bool TeskXmlConverter::readLogos(GemoDBList<Club>& clubs, const std::function<bool(int, int)>& waiting)
+{
+    // Each picture once, however many clubs share it.
+    QVector<RecordPicture> pictures;
+    QHash<QByteArray, int> at;
+    for (const Club& club : qAsConst(clubs)) {
+        const QByteArray& data = club.logo.sentBytes();
+        if (club.logo.sentPacking() == RecordPicture::Packing::AsGiven && m_unreadLogos.contains(data)
+            && !at.contains(data)) {
+            at.insert(data, pictures.size());
+            pictures << RecordPicture(data);
+        }
+    }
+    m_unreadLogos.clear();
+    QVector<PictureReader::Picture> read;
     // The stated size is judged before decoding; the reader says why it
     // refuses.
-    PictureReader::Picture picture = PictureReader::read(data, "club logo of the file", maxLogoSide);
-    if (picture.image.isNull()) {
+    if (!PictureLoader::readAll(pictures, teskxmlconverter::logoWhat, teskxmlconverter::logoSide(), read, waiting,
+                                maxLogoSide))
+        return false;
+    QVector<QByteArray> kept(read.size());
+    QVector<QString> notTaken(read.size());
+    for (int i = 0; i < read.size(); ++i)
+        kept[i] = keptLogo(pictures.at(i).sentBytes(), read.at(i), &notTaken[i]);
+    for (Club& club : clubs) {
+        const auto found = at.constFind(club.logo.sentBytes());
+        if (club.logo.sentPacking() != RecordPicture::Packing::AsGiven || found == at.constEnd())
+            continue;
+        club.logo = kept.at(found.value());
+        if (!notTaken.at(found.value()).isEmpty())
+            noteLogoNotTaken(club.name, notTaken.at(found.value()));
+    }
+    return true;
+}
+
+QByteArray TeskXmlConverter::keptLogo(const QByteArray& data, PictureReader::Picture read, QString* notTaken)
+{
+    if (read.image.isNull()) {
         if (notTaken)
-            *notTaken = logoNotReadReason(picture);
+            *notTaken = logoNotReadReason(read);
         return QByteArray();
     }
-    const QByteArray& format = picture.format;
-    QImage image = std::move(picture.image);
+    QImage image = std::move(read.image);
     const QSize limit = Club::logoSize();
-    const bool fits = image.width() <= limit.width() && image.height() <= limit.height();
+    // Read at most at the size kept: a picture that states a larger size
+    // came scaled down.
+    const bool fits = read.statedSize == image.size() && image.width() <= limit.width()
+        && image.height() <= limit.height();
     // A PNG that fits is what this program stores: kept byte for byte.
-    if (fits && format == "png")
+    if (fits && read.format == "png")
         return data;
-    if (!fits)
+    if (image.width() > limit.width() || image.height() > limit.height())
         image = image.scaled(limit, Qt::KeepAspectRatio, Qt::SmoothTransformation);
     QByteArray png;
     QBuffer out(&png);
@@ -542,7 +602,11 @@ bool TeskXmlConverter::readClub(const QDomNode& node, Club& club,
     const QString icon = childText(node, teskxmlconverter::key(KEY_ICON));
     if (!icon.isEmpty()) {
         QString notTaken;
-        club.logo = logoFromBase64(icon, &notTaken);
+        const QByteArray data = logoBytes(icon, &notTaken);
+        // Read with the others' (readLogos).
+        club.logo = data;
+        if (!data.isEmpty())
+            m_unreadLogos.insert(data);
         if (!notTaken.isEmpty())
             noteLogoNotTaken(club.name, notTaken);
     }

@@ -15,7 +15,10 @@
 #include "entries/xmlconverter.h"
 #include "pictures/picturereader.h"
 
+#include <QSet>
 #include <QStringList>
+
+#include <functional>
 
 #include "competition/teskcompetitionheader.h"
 #include "competition/teskmatch.h"
@@ -121,9 +124,19 @@ public:
     // or one LogoRule does not keep, and then in notTaken why (plain text;
     // a picture not read this time, or without its decoding program, says
     // so: no fault of the file's).
+    // The picture is read at the size it is kept: the decoding program
+    // scales it down.
     static QByteArray logoFromBase64(const QString& text, QString* notTaken = nullptr);
     // Why the reader gave no logo of the picture (plain text).
     static QString logoNotReadReason(const PictureReader::Picture& picture);
+    // The clubs the readers took hold their logo as the file's picture
+    // (judged by LogoRule, not yet read): readLogos reads them all, side
+    // by side and away from the calling thread, and leaves each club the
+    // logo as it is stored (see logoFromBase64), or none, noting why.
+    // waiting(done, total) is called every few hundredths of a second
+    // until all are read; once it returns false the reading stops and
+    // false comes back, the clubs as they were.
+    bool readLogos(GemoDBList<Club>& clubs, const std::function<bool(int, int)>& waiting);
 
     // Writers.
     QDomElement createRoot(QDomDocument* document);
@@ -221,8 +234,17 @@ public:
     static QDomElement appendText(QDomNode& parent, const char* tag, const QString& text);
 
 private:
+    // The picture's bytes of a club's logo text that LogoRule keeps; empty
+    // (notTaken saying why) for one it does not.
+    static QByteArray logoBytes(const QString& text, QString* notTaken);
+    // The logo as stored of the picture data read as: data itself for a
+    // PNG that fits, else the read picture as PNG; empty (notTaken saying
+    // why) for none.
+    static QByteArray keptLogo(const QByteArray& data, PictureReader::Picture read, QString* notTaken);
     void noteUnreadableVenue(const TeskLocationData& venue);
     void noteLogoNotTaken(const QString& club, const QString& reason);
     // The club whose venues readVenues reads.
     QString m_venueOwner;
+    // The pictures the readers left to readLogos.
+    QSet<QByteArray> m_unreadLogos;
 };

@@ -2,10 +2,12 @@
 
 #include "competition/teskcompetition.h"
 #include "entries/xmlinputcheck.h"
+#include "db/userprompt.h"
 
 #include <QCoreApplication>
 #include <QDebug>
 #include <QFile>
+#include <QThread>
 
 namespace {
 
@@ -13,6 +15,27 @@ QString notEntryFile()
 {
     return QCoreApplication::translate("AddressImport",
                                        "Die Datei enthält nicht das erwartete Datenformat.");
+}
+
+// Reads the clubs' logos side by side while the window turns; a file of
+// many logos shows its progress and can be stopped. False when the user
+// stopped it.
+bool readLogos(TeskXmlConverter& converter, GemoDBList<Club>& clubs)
+{
+    // A file read back on a thread of its own (the export's check) shows
+    // no progress of its own.
+    QCoreApplication* application = QCoreApplication::instance();
+    if (!application || QThread::currentThread() != application->thread())
+        return converter.readLogos(clubs, [](int, int) { return true; });
+    std::unique_ptr<UserPrompt::Progress> progress;
+    const auto waiting = [&progress](int done, int total) {
+        if (!progress)
+            progress = UserPrompt::current()->beginProgress(
+                QCoreApplication::translate("TeskXmlImport", "Import"),
+                QCoreApplication::translate("TeskXmlImport", "Die Logos der Datei werden gelesen."));
+        return progress->step(done, total);
+    };
+    return converter.readLogos(clubs, waiting);
 }
 
 } // namespace
@@ -76,6 +99,15 @@ bool TeskXmlImport::importClubs()
     if (!m_converter.readClubs(m_document, m_clubs, read)) {
         if (!m_converter.m_responsibleRefusal.isEmpty())
             m_errorText = m_converter.m_responsibleRefusal + QStringLiteral("<br><br>");
+        return false;
+    }
+    if (!readLogos(m_converter, m_clubs)) {
+        m_clubs.clear();
+        m_converter.m_logosNotTaken.clear();
+        // Nothing of the file is taken: the flow says that the database
+        // stays as it was.
+        m_errorText
+            = QCoreApplication::translate("TeskXmlImport", "Der Import wurde beim Lesen der Logos abgebrochen.");
         return false;
     }
     // A hall named twice (by two groups of a competition, or twice under its

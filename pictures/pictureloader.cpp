@@ -274,17 +274,19 @@ void PictureLoader::deliver(const QVector<int>& keys, const QVector<quint64>& se
 }
 
 bool PictureLoader::readAll(const QVector<RecordPicture>& pictures, const char* what, int shownSide,
-                            QVector<PictureReader::Picture>& read, const std::function<bool(int, int)>& waiting)
+                            QVector<PictureReader::Picture>& read, const std::function<bool(int, int)>& waiting,
+                            int longestSide)
 {
     QVector<Source> sources;
     sources.reserve(pictures.size());
     for (const RecordPicture& picture : pictures)
         sources.append({picture, QString()});
-    return readAll(sources, what, shownSide, read, waiting);
+    return readAll(sources, what, shownSide, read, waiting, longestSide);
 }
 
 bool PictureLoader::readAll(const QVector<Source>& sources, const char* what, int shownSide,
-                            QVector<PictureReader::Picture>& read, const std::function<bool(int, int)>& waiting)
+                            QVector<PictureReader::Picture>& read, const std::function<bool(int, int)>& waiting,
+                            int longestSide)
 {
     read.clear();
     if (sources.isEmpty())
@@ -298,7 +300,7 @@ bool PictureLoader::readAll(const QVector<Source>& sources, const char* what, in
         std::atomic<bool> stopped{false};
     };
     auto reading = std::make_shared<Reading>();
-    pictureloader::pool().start([reading, sources, what, shownSide] {
+    pictureloader::pool().start([reading, sources, what, shownSide, longestSide] {
         // The files' bytes are read as their step comes.
         QVector<RecordPicture> pictures;
         pictures.reserve(sources.size());
@@ -320,7 +322,7 @@ bool PictureLoader::readAll(const QVector<Source>& sources, const char* what, in
                     pictures[from + i] = RecordPicture(bytes);
             }
             QVector<PictureReader::Picture> stepRead =
-                PictureReader::readAllShown(pictures.mid(from, step), what, shownSide);
+                PictureReader::readAllShown(pictures.mid(from, step), what, shownSide, longestSide);
             // A file that gave no bytes answers as readFile does; the bytes
             // read go once decoded.
             for (int i = 0; i < step; ++i) {

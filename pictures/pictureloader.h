@@ -64,8 +64,11 @@ public:
     // waiting(done, total) is called every few hundredths of a second until
     // all are read. Once it returns false the reading stops (after the
     // pictures under way) and false comes back with nothing in read.
+    // longestSide: a tighter bound on each side, as PictureReader::read
+    // takes it.
     static bool readAll(const QVector<RecordPicture>& pictures, const char* what, int shownSide,
-                        QVector<PictureReader::Picture>& read, const std::function<bool(int, int)>& waiting);
+                        QVector<PictureReader::Picture>& read, const std::function<bool(int, int)>& waiting,
+                        int longestSide = PictureReader::maxSide);
     // A picture read together with others: a record's, or (file not
     // empty) a regular file's, its bytes read on the pool's thread as
     // PictureReader::readFile reads them.
@@ -75,7 +78,8 @@ public:
         QString file;
     };
     static bool readAll(const QVector<Source>& sources, const char* what, int shownSide,
-                        QVector<PictureReader::Picture>& read, const std::function<bool(int, int)>& waiting);
+                        QVector<PictureReader::Picture>& read, const std::function<bool(int, int)>& waiting,
+                        int longestSide = PictureReader::maxSide);
 
 signals:
     // A picture read (a null image where there is none or it was refused).

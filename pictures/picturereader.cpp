@@ -109,9 +109,9 @@ QVector<PictureReader::Picture> PictureReader::readAllShown(const QVector<QByteA
 }
 
 QVector<PictureReader::Picture> PictureReader::readAllShown(const QVector<RecordPicture>& pictures, const char* what,
-                                                            int shownSide)
+                                                            int shownSide, int longestSide)
 {
-    return picturereader::readEach(pictures, what, maxSide, shownSide);
+    return picturereader::readEach(pictures, what, longestSide, shownSide);
 }
 
 bool PictureReader::fileBytes(const QString& path, const char* what, QByteArray& bytes, Picture& picture)

@@ -81,7 +81,9 @@ public:
     // A record's picture (its bytes as given, or its stored value, which
     // the decoding program unpacks), as readShown reads it.
     static Picture readShown(const RecordPicture& picture, const char* what, int shownSide);
-    static QVector<Picture> readAllShown(const QVector<RecordPicture>& pictures, const char* what, int shownSide);
+    // longestSide: a tighter bound on each side, as read takes it.
+    static QVector<Picture> readAllShown(const QVector<RecordPicture>& pictures, const char* what, int shownSide,
+                                         int longestSide = maxSide);
     // A regular file only: a named pipe or a device is never opened.
     // shownSide 0: at the picture's own size.
     static Picture readFile(const QString& path, const char* what, int shownSide = 0,

@@ -76,7 +76,8 @@
 //               in for the toolkit's decoding program): does what REST
 //               asks; else answers that the picture is for the toolkit's
 //               decoders
-//   "wait:PATH" (up to a line end; anything may follow) waits until the file
+//   "wait:PATH" (up to a line end; anywhere in the bytes, anything may
+//               follow) makes the file PATH.asked, waits until the file
 //               PATH exists, then answers the red picture: a test holds the
 //               decoding until it has seen a window without its pictures
 //   "dribble MS" (anywhere in the bytes, up to a line end: a picture may
@@ -86,6 +87,9 @@
 //               machine holds its transfer back); "dribble once PATH" does
 //               so only where the file PATH is not there yet (it makes it),
 //               else answers at once
+//   "tell request" (anywhere in the bytes) writes the sides it was asked
+//               for to its error output ("asked for SHOWN of at most LONGEST
+//               a side"), then answers the red picture of 2 x 2
 //   anything else: a red picture of 2 x 2
 
 #include "pictures/decodingexchange.h"
@@ -418,7 +422,14 @@ int main(int, char** argv)
             }
             bytes = bytes.mid(11);
         }
-        if (bytes.contains("dribble")) {
+        if (bytes.contains("tell request")) {
+            const std::string told = "asked for " + std::to_string(request.shownSide) + " of at most "
+                + std::to_string(request.longestSide) + " a side\n";
+            Picture red(2, 2);
+            red.fill(rgb(255, 0, 0));
+            if (::write(2, told.data(), told.size()) < 0 || !answerPicture(red, true))
+                return 0;
+        } else if (bytes.contains("dribble")) {
             if (!dribble(bytes.mid(bytes.indexOf("dribble"))))
                 return 0;
         } else if (bytes == "crash") {
@@ -466,9 +477,13 @@ int main(int, char** argv)
             const char noise[sizeof(decodingexchange::Answer)] = "no answer at all";
             if (!writeAll(noise, sizeof noise))
                 return 0;
-        } else if (bytes.startsWith("wait:")) {
-            const int end = bytes.indexOf('\n');
-            const QByteArray gate = bytes.mid(5, end < 0 ? -1 : end - 5);
+        } else if (bytes.contains("wait:")) {
+            const QByteArray from = bytes.mid(bytes.indexOf("wait:"));
+            const int end = from.indexOf('\n');
+            const QByteArray gate = from.mid(5, end < 0 ? -1 : end - 5);
+            const int asked = ::open((gate + ".asked").constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+            if (asked >= 0)
+                ::close(asked);
             if (!waitForFile(gate))
                 return 0;
             Picture red(2, 2);

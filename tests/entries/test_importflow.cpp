@@ -32,6 +32,8 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QPointer>
+#include <QProgressDialog>
+#include <QTimer>
 #include <QPushButton>
 #include <QDateEdit>
 #include <QRadioButton>
@@ -48,6 +50,7 @@
 #include <memory>
 #include "testpaths.h"
 #include "machinewait.h"
+#include "helddecoding.h"
 #include "pictures/picturedecoder.h"
 #include <QScopeGuard>
 
@@ -300,6 +303,46 @@ private:
                         .arg(uciIdOf(player));
         }
         return QStringLiteral("<team><name>%1</name><discipline>%2</discipline>%3</team>").arg(team, category, body);
+    }
+
+    // The tournament entry with logo (the picture's bytes) given to the
+    // club RV Lörrach, written to the file name; its path, empty when it
+    // could not be written.
+    QString tournamentWithLogo(const QString& name, const QByteArray& logo) const
+    {
+        QFile source(testsupport::sourceFile(QStringLiteral("tests/entries/data/xml/tournament.xml")));
+        if (!source.open(QIODevice::ReadOnly))
+            return QString();
+        QByteArray content = source.readAll();
+        const QByteArray club = QStringLiteral("<name>RV Lörrach</name>").toUtf8();
+        if (!content.contains(club))
+            return QString();
+        content.replace(club, club + "\n   <icon>" + logo.toBase64() + "</icon>");
+        const QString path = homeFile(name);
+        QFile out(path);
+        if (!out.open(QIODevice::WriteOnly) || out.write(content) != content.size())
+            return QString();
+        return path;
+    }
+
+    // A PNG of 64 x 64 that the import's rule keeps, carrying what the
+    // stand-in decoding program is to do in a text of its own.
+    static QByteArray pngTelling(const QByteArray& command)
+    {
+        return craftedpictures::withPngChunks(craftedpictures::filledPng(QSize(64, 64), 0xffff0000u),
+                                              craftedpictures::pngChunk("tEXt", QByteArray("Comment") + '\0'
+                                                                                    + command + '\n'));
+    }
+
+    // The stored logo of the club.
+    RecordPicture storedLogo(const QString& club)
+    {
+        GemoDBList<Club> clubs;
+        m_db.getVereine(clubs, nullptr, 0, PictureColumn::Read);
+        for (const Club& stored : qAsConst(clubs))
+            if (stored.name == club)
+                return stored.logo;
+        return RecordPicture();
     }
 
     static QString ownFile(const QString& name)
@@ -1106,18 +1149,8 @@ private slots:
     // without it, and the report names the club and why.
     void logoNotReadThisTimeIsNamed()
     {
-        QFile source(testsupport::sourceFile(QStringLiteral("tests/entries/data/xml/tournament.xml")));
-        QVERIFY(source.open(QIODevice::ReadOnly));
-        QByteArray content = source.readAll();
-        const QByteArray club = QStringLiteral("<name>RV Lörrach</name>").toUtf8();
-        QVERIFY(content.contains(club));
-        content.replace(club, club + "\n   <icon>" + craftedpictures::animatedGif().toBase64() + "</icon>");
-        const QString path = homeFile(QStringLiteral("busy.xml"));
-        {
-            QFile out(path);
-            QVERIFY(out.open(QIODevice::WriteOnly));
-            QCOMPARE(out.write(content), qint64(content.size()));
-        }
+        const QString path = tournamentWithLogo(QStringLiteral("busy.xml"), craftedpictures::animatedGif());
+        QVERIFY(!path.isEmpty());
         // The toolkit's program works on the logo past its three periods.
         const QString starving = homeFile(QStringLiteral("faulty-starving-toolkit"));
         QFile::remove(starving);
@@ -1147,6 +1180,126 @@ private slots:
                                                 "die Datei später noch einmal importieren</li></ul>")),
                  qPrintable(report));
         QVERIFY(matchday::storedClubNames(&m_db).contains(QStringLiteral("RV Lörrach")));
+    }
+
+    // A logo whose pixels are still on their way when the clock ends its
+    // last period (a busy machine holds the decoding program's transfer
+    // back) is not read this time, named so, and read when the file is
+    // imported again.
+    void logoOnItsWayAtItsDeadlineIsReadNextTime()
+    {
+        const QString marker = homeFile(QStringLiteral("transfer-held"));
+        QFile::remove(marker);
+        const QByteArray logo = pngTelling("dribble once " + QFile::encodeName(marker));
+        const QString path = tournamentWithLogo(QStringLiteral("dribbled.xml"), logo);
+        QVERIFY(!path.isEmpty());
+        PictureDecoder& decoder = PictureDecoder::instance();
+        const QString realProgram = decoder.program();
+        PictureDecoder::TestLimits limits;
+        limits.wallMilliseconds = 300;
+        limits.greetingMilliseconds = testsupport::machineWaitMs;
+        decoder.setLimitsForTest(limits);
+        decoder.setProgram(testsupport::programDir() + QStringLiteral("/tests/db/faultydecoder"));
+        const auto restore = qScopeGuard([&decoder, realProgram] {
+            decoder.setProgram(realProgram);
+            decoder.setLimitsForTest({});
+            decoder.forgetRefusals();
+        });
+        const QString notTaken = QStringLiteral("<b>Logos nicht übernommen</b>");
+        for (int import = 0; import < 2; ++import) {
+            // The second into a database of its own, which has no club yet
+            // whose stored record the import would keep.
+            if (import == 1) {
+                const QString second = homeFile(QStringLiteral("transfer-held-again.ldb"));
+                QFile::remove(second);
+                QVERIFY(m_db.open(second, false));
+                GemoProps::instance()->setDB(&m_db);
+            }
+            TeskImportDialog flow(false);
+            chooseInFileDialog(15, path);
+            m_answerer.answer(QMessageBox::Yes); // importieren?
+            m_answerer.answer(QMessageBox::Ok);  // the report
+            QVERIFY(flow.import(&m_db, true));
+            QCOMPARE(m_answerer.pending(), 0);
+            const QString report = seenTexts().last();
+            if (import == 0) {
+                QVERIFY2(report.contains(notTaken + QStringLiteral("</font> (ein schon gespeichertes Logo des Vereins "
+                                                                   "bleibt, bitte prüfen):<ul><li>Logo des Vereins RV "
+                                                                   "Lörrach: diesmal nicht gelesen, der Rechner war "
+                                                                   "ausgelastet; bitte die Datei später noch einmal "
+                                                                   "importieren</li></ul>")),
+                         qPrintable(report));
+                QVERIFY(storedLogo(QStringLiteral("RV Lörrach")).isEmpty());
+                QVERIFY(QFile::exists(marker));
+            } else {
+                QVERIFY2(!report.contains(notTaken), qPrintable(report));
+                // A PNG that fits, kept byte for byte.
+                QCOMPARE(storedLogo(QStringLiteral("RV Lörrach")).unpacked("test logo"), logo);
+            }
+        }
+    }
+
+    // The logos are read while the window turns: the decoding, held until
+    // the window turned three times after it was asked for, ends, and the
+    // logo is taken.
+    void windowTurnsWhileLogosAreRead()
+    {
+        testsupport::HeldDecoding held;
+        const QByteArray logo = pngTelling(held.picture(1));
+        const QString path = tournamentWithLogo(QStringLiteral("held.xml"), logo);
+        QVERIFY(!path.isEmpty());
+        int turned = 0;
+        QTimer turns;
+        turns.setInterval(10);
+        connect(&turns, &QTimer::timeout, this, [&held, &turned] {
+            if (held.asked() && ++turned == 3)
+                held.release();
+        });
+        turns.start();
+        TeskImportDialog flow(false);
+        chooseInFileDialog(15, path);
+        m_answerer.answer(QMessageBox::Yes); // importieren?
+        m_answerer.answer(QMessageBox::Ok);  // the report
+        QVERIFY(flow.import(&m_db, true));
+        QCOMPARE(m_answerer.pending(), 0);
+        QVERIFY(turned >= 3);
+        const QString report = seenTexts().last();
+        QVERIFY2(!report.contains(QStringLiteral("Logos nicht übernommen")), qPrintable(report));
+        QCOMPARE(storedLogo(QStringLiteral("RV Lörrach")).unpacked("test logo"), logo);
+    }
+
+    // Cancel in the progress of the logos' reading stores nothing of the
+    // file and says so.
+    void cancelWhileLogosAreReadStoresNothing()
+    {
+        testsupport::HeldDecoding held;
+        const QString path = tournamentWithLogo(QStringLiteral("cancelled.xml"), pngTelling(held.picture(1)));
+        QVERIFY(!path.isEmpty());
+        TeskImportDialog flow(false);
+        chooseInFileDialog(15, path);
+        m_answerer.answer(QMessageBox::Yes); // importieren?
+        QString shownLabel;
+        m_answerer.handleNextProgress([&shownLabel](QWidget* w) {
+            auto* progress = qobject_cast<QProgressDialog*>(w);
+            QVERIFY2(progress, qPrintable(testsupport::describeDialog(w)));
+            shownLabel = progress->labelText();
+            auto* button = progress->findChild<QPushButton*>();
+            QVERIFY(button);
+            button->click();
+        });
+        m_answerer.answer(QMessageBox::Ok); // the box that says so
+        QVERIFY(!flow.import(&m_db, true));
+        QCOMPARE(m_answerer.pending(), 0);
+        QCOMPARE(shownLabel, QStringLiteral("Die Logos der Datei werden gelesen."));
+        const QString told = seenTexts().last();
+        QVERIFY2(told.contains(QStringLiteral("Der Import wurde beim Lesen der Logos abgebrochen.<p>Die Datenbank "
+                                              "wurde nicht verändert.")),
+                 qPrintable(told));
+        QCOMPARE(matchday::storedClubNames(&m_db), QStringList());
+        GemoDBList<Athlete> persons;
+        QVERIFY(m_db.getAthletes(persons, nullptr, 0));
+        QCOMPARE(persons.size(), 0);
+        QCOMPARE(teamCount(&m_db), 0);
     }
 
     // A competition whose responsible person and one slot's team are not in

@@ -3,6 +3,11 @@
 // clubs, persons, teams and venues.
 
 #include "testmain.h"
+#include "craftedpictures.h"
+#include "logcapture.h"
+#include "testpaths.h"
+#include "pictures/picturedecoder.h"
+#include <QScopeGuard>
 
 #include "entries/teskxmlconverter.h"
 
@@ -722,15 +727,23 @@ private slots:
         }
     }
 
+    // A logo is read at the size it is kept (Club::logoSize()), a PNG that
+    // fits kept byte for byte; a logo its rule refuses is named with its
+    // reason, as the import's report lists it.
     void clubLogos_data()
     {
         QTest::addColumn<QByteArray>("base64");
         QTest::addColumn<QSize>("stored");
         QTest::addColumn<bool>("sameBytes");
+        QTest::addColumn<QString>("notTaken");
         QTest::newRow("small PNG kept")
-            << test_xmlconverter::pngOf(300, 300).toBase64() << QSize(300, 300) << true;
+            << test_xmlconverter::pngOf(300, 300).toBase64() << QSize(300, 300) << true << QString();
         QTest::newRow("large PNG scaled")
-            << test_xmlconverter::pngOf(900, 450).toBase64() << QSize(300, 150) << false;
+            << test_xmlconverter::pngOf(900, 450).toBase64() << QSize(300, 150) << false << QString();
+        QTest::newRow("PNG at the side limit scaled")
+            << craftedpictures::legalPng(QSize(TeskXmlConverter::maxLogoSide, TeskXmlConverter::maxLogoSide))
+                   .toBase64()
+            << QSize(300, 300) << false << QString();
         {
             QImage image(120, 60, QImage::Format_RGB32);
             image.fill(Qt::red);
@@ -738,14 +751,23 @@ private slots:
             QBuffer buffer(&jpeg);
             buffer.open(QIODevice::WriteOnly);
             image.save(&buffer, "JPEG");
-            QTest::newRow("JPEG stored as PNG") << jpeg.toBase64() << QSize(120, 60) << false;
+            QTest::newRow("JPEG stored as PNG") << jpeg.toBase64() << QSize(120, 60) << false << QString();
         }
         QTest::newRow("beyond the side limit")
-            << test_xmlconverter::pngOf(TeskXmlConverter::maxLogoSide + 1, 1).toBase64() << QSize()
-            << false;
-        QTest::newRow("not an image") << QByteArray("bm8gaW1hZ2U=") << QSize() << false;
+            << test_xmlconverter::pngOf(TeskXmlConverter::maxLogoSide + 1, 1).toBase64() << QSize() << false
+            << QStringLiteral("breiter oder höher als 4.096 Bildpunkte");
+        QTest::newRow("not an image") << QByteArray("bm8gaW1hZ2U=") << QSize() << false
+                                      << QStringLiteral("kein Bildformat, das der Import liest");
         QTest::newRow("beyond the byte limit")
-            << QByteArray(TeskXmlConverter::maxLogoBytes / 3 * 4 + 8, 'A') << QSize() << false;
+            << QByteArray(TeskXmlConverter::maxLogoBytes / 3 * 4 + 8, 'A') << QSize() << false
+            << QStringLiteral("größer als 4 MB");
+        QTest::newRow("PNG one byte beyond the byte limit")
+            << craftedpictures::withPngChunks(
+                   test_xmlconverter::pngOf(2, 2),
+                   craftedpictures::pngChunk("zzZz", QByteArray(TeskXmlConverter::maxLogoBytes, 'z')))
+                   .left(TeskXmlConverter::maxLogoBytes + 1)
+                   .toBase64()
+            << QSize() << false << QStringLiteral("größer als 4 MB");
     }
 
     void clubLogos()
@@ -753,6 +775,7 @@ private slots:
         QFETCH(QByteArray, base64);
         QFETCH(QSize, stored);
         QFETCH(bool, sameBytes);
+        QFETCH(QString, notTaken);
         const QDomDocument document = test_xmlconverter::parse(
             QStringLiteral("<cycleball_notification><clubs><club><name>RV Logo</name>"
                            "<icon>%1</icon></club></clubs></cycleball_notification>")
@@ -762,8 +785,11 @@ private slots:
         GemoDBList<TeskLocationData> venues;
         // The club is read in every case; only its logo may be refused.
         QVERIFY(converter.readClubs(document, clubs, venues));
+        QVERIFY(converter.readLogos(clubs, [](int, int) { return true; }));
         const QByteArray logo = clubs.last().logo.bytes();
         QCOMPARE(clubs.last().name, QStringLiteral("RV Logo"));
+        QCOMPARE(converter.m_logosNotTaken,
+                 notTaken.isEmpty() ? QStringList() : QStringList(QStringLiteral("Logo des Vereins RV Logo: ") + notTaken));
         if (!stored.isValid()) {
             QVERIFY(logo.isEmpty());
             return;
@@ -771,6 +797,37 @@ private slots:
         const QImage image = QImage::fromData(logo, "PNG");
         QCOMPARE(image.size(), stored);
         QCOMPARE(logo == QByteArray::fromBase64(base64), sameBytes);
+    }
+
+    // A logo larger than the size it is kept at is asked of the decoding
+    // program at that size (it scales it down): at most 300 pixels a side,
+    // within the import's bound of 4,096.
+    void largeLogoIsAskedForAtTheSizeKept()
+    {
+        const QByteArray logo = craftedpictures::withPngChunks(
+            craftedpictures::pngOfZeros(QSize(4096, 4096), 8, 2, false, 0),
+            craftedpictures::pngChunk("tEXt", QByteArray("Comment") + '\0' + "tell request"));
+        const QDomDocument document = test_xmlconverter::parse(
+            QStringLiteral("<cycleball_notification><clubs><club><name>RV Logo</name>"
+                           "<icon>%1</icon></club></clubs></cycleball_notification>")
+                .arg(QString::fromLatin1(logo.toBase64())));
+        PictureDecoder& decoder = PictureDecoder::instance();
+        const QString realProgram = decoder.program();
+        decoder.setProgram(testsupport::programDir() + QStringLiteral("/tests/db/faultydecoder"));
+        const auto restore = qScopeGuard([&decoder, realProgram] {
+            decoder.setProgram(realProgram);
+            decoder.forgetRefusals();
+        });
+        TeskXmlConverter converter;
+        GemoDBList<Club> clubs;
+        GemoDBList<TeskLocationData> venues;
+        QVERIFY(converter.readClubs(document, clubs, venues));
+        LogCapture log;
+        QVERIFY(converter.readLogos(clubs, [](int, int) { return true; }));
+        QCOMPARE(log.containing(QStringLiteral("the decoding program says")),
+                 QStringList(QStringLiteral("PictureDecoder: the decoding program says: asked for 300 of at most 4096 "
+                                            "a side")));
+        QVERIFY(converter.m_logosNotTaken.isEmpty());
     }
 
     void deepNestingIsNotWalkedInto()

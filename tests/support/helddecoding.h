@@ -26,6 +26,7 @@ public:
         , m_realProgram(PictureDecoder::instance().program())
     {
         QFile::remove(m_gate);
+        QFile::remove(m_gate + QStringLiteral(".asked"));
         PictureDecoder::instance().forgetRefusals();
         PictureDecoder::instance().setProgram(programDir() + QStringLiteral("/tests/db/faultydecoder"));
     }
@@ -45,6 +46,8 @@ public:
     {
         return "wait:" + QFile::encodeName(m_gate) + '\n' + QByteArray::number(n);
     }
+    // Whether the stand-in was asked for a picture held back.
+    bool asked() const { return QFile::exists(m_gate + QStringLiteral(".asked")); }
     void release()
     {
         QFile gate(m_gate);

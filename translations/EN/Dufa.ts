@@ -4549,6 +4549,21 @@ athlete</translation>
     </message>
 </context>
 <context>
+    <name>TeskXmlImport</name>
+    <message>
+        <source>Import</source>
+        <translation>Import</translation>
+    </message>
+    <message>
+        <source>Die Logos der Datei werden gelesen.</source>
+        <translation>Reading the file's logos.</translation>
+    </message>
+    <message>
+        <source>Der Import wurde beim Lesen der Logos abgebrochen.</source>
+        <translation>The import was cancelled while the logos were being read.</translation>
+    </message>
+</context>
+<context>
     <name>TextEditCompletion</name>
     <message>
         <source>ab %1 Zeichen steht pro Wort die Autovervollständigung zur Verf?gung</source>
