@@ -325,6 +325,27 @@ private:
         return path;
     }
 
+    // The report of the flow's import of the XML file at path, the import
+    // confirmed; empty where it failed or asked something else.
+    QString importReport(const QString& path)
+    {
+        TeskImportDialog flow(false);
+        chooseInFileDialog(15, path);
+        m_answerer.answer(QMessageBox::Yes); // importieren?
+        m_answerer.answer(QMessageBox::Ok);  // the report
+        if (!flow.import(&m_db, true) || m_answerer.pending() != 0)
+            return QString();
+        return seenTexts().last();
+    }
+
+    // The report's section of RV Lörrach's logo, not read this time.
+    static QString logoNotReadThisTime()
+    {
+        return QStringLiteral("<b>Logos nicht übernommen</b></font> (ein schon gespeichertes Logo des Vereins bleibt, "
+                              "bitte prüfen):<ul><li>Logo des Vereins RV Lörrach: diesmal nicht gelesen, der Rechner "
+                              "war ausgelastet; bitte die Datei später noch einmal importieren</li></ul>");
+    }
+
     // A PNG of 64 x 64 that the import's rule keeps, carrying what the
     // stand-in decoding program is to do in a text of its own.
     static QByteArray pngTelling(const QByteArray& command)
@@ -1167,18 +1188,8 @@ private slots:
             decoder.forgetRefusals();
         });
 
-        TeskImportDialog flow(false);
-        chooseInFileDialog(15, path);
-        m_answerer.answer(QMessageBox::Yes); // importieren?
-        m_answerer.answer(QMessageBox::Ok);  // the report
-        QVERIFY(flow.import(&m_db, true));
-        QCOMPARE(m_answerer.pending(), 0);
-        const QString report = seenTexts().last();
-        QVERIFY2(report.contains(QStringLiteral("<b>Logos nicht übernommen</b></font> (ein schon gespeichertes Logo "
-                                                "des Vereins bleibt, bitte prüfen):<ul><li>Logo des Vereins RV "
-                                                "Lörrach: diesmal nicht gelesen, der Rechner war ausgelastet; bitte "
-                                                "die Datei später noch einmal importieren</li></ul>")),
-                 qPrintable(report));
+        const QString report = importReport(path);
+        QVERIFY2(report.contains(logoNotReadThisTime()), qPrintable(report));
         QVERIFY(matchday::storedClubNames(&m_db).contains(QStringLiteral("RV Lörrach")));
     }
 
@@ -1205,7 +1216,6 @@ private slots:
             decoder.setLimitsForTest({});
             decoder.forgetRefusals();
         });
-        const QString notTaken = QStringLiteral("<b>Logos nicht übernommen</b>");
         for (int import = 0; import < 2; ++import) {
             // The second into a database of its own, which has no club yet
             // whose stored record the import would keep.
@@ -1215,24 +1225,14 @@ private slots:
                 QVERIFY(m_db.open(second, false));
                 GemoProps::instance()->setDB(&m_db);
             }
-            TeskImportDialog flow(false);
-            chooseInFileDialog(15, path);
-            m_answerer.answer(QMessageBox::Yes); // importieren?
-            m_answerer.answer(QMessageBox::Ok);  // the report
-            QVERIFY(flow.import(&m_db, true));
-            QCOMPARE(m_answerer.pending(), 0);
-            const QString report = seenTexts().last();
+            const QString report = importReport(path);
+            QVERIFY(!report.isEmpty());
             if (import == 0) {
-                QVERIFY2(report.contains(notTaken + QStringLiteral("</font> (ein schon gespeichertes Logo des Vereins "
-                                                                   "bleibt, bitte prüfen):<ul><li>Logo des Vereins RV "
-                                                                   "Lörrach: diesmal nicht gelesen, der Rechner war "
-                                                                   "ausgelastet; bitte die Datei später noch einmal "
-                                                                   "importieren</li></ul>")),
-                         qPrintable(report));
+                QVERIFY2(report.contains(logoNotReadThisTime()), qPrintable(report));
                 QVERIFY(storedLogo(QStringLiteral("RV Lörrach")).isEmpty());
                 QVERIFY(QFile::exists(marker));
             } else {
-                QVERIFY2(!report.contains(notTaken), qPrintable(report));
+                QVERIFY2(!report.contains(QStringLiteral("Logos nicht übernommen")), qPrintable(report));
                 // A PNG that fits, kept byte for byte.
                 QCOMPARE(storedLogo(QStringLiteral("RV Lörrach")).unpacked("test logo"), logo);
             }
@@ -1256,14 +1256,9 @@ private slots:
                 held.release();
         });
         turns.start();
-        TeskImportDialog flow(false);
-        chooseInFileDialog(15, path);
-        m_answerer.answer(QMessageBox::Yes); // importieren?
-        m_answerer.answer(QMessageBox::Ok);  // the report
-        QVERIFY(flow.import(&m_db, true));
-        QCOMPARE(m_answerer.pending(), 0);
+        const QString report = importReport(path);
+        QVERIFY(!report.isEmpty());
         QVERIFY(turned >= 3);
-        const QString report = seenTexts().last();
         QVERIFY2(!report.contains(QStringLiteral("Logos nicht übernommen")), qPrintable(report));
         QCOMPARE(storedLogo(QStringLiteral("RV Lörrach")).unpacked("test logo"), logo);
     }
