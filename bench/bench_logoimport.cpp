@@ -91,11 +91,17 @@ QByteArray ordinaryLogo(int i)
 // picture to the decoder).
 QByteArray heavyLogo(int i)
 {
-    // Black in 8-bit grey, its rows packed as densely as deflate packs:
-    // some 60 KB, so that 300 of them stay within the file's 32 MB.
-    static const QByteArray base = craftedpictures::pngOfZeros(QSize(4096, 4096), 8, 0, false,
-                                                               qint64(4096) * (1 + 4096),
-                                                               craftedpictures::Packing::Densest);
+    // Black in 8-bit grey, as the toolkit packs it at its most: some
+    // 20 KB, so that 300 of them stay well within the file's 32 MB.
+    static const QByteArray base = [] {
+        QImage black(4096, 4096, QImage::Format_Grayscale8);
+        black.fill(0);
+        QByteArray png;
+        QBuffer out(&png);
+        out.open(QIODevice::WriteOnly);
+        black.save(&out, "PNG", 0);
+        return png;
+    }();
     return craftedpictures::withPngChunks(
         base, craftedpictures::pngChunk("tEXt", QByteArray("Comment") + '\0' + QByteArray::number(i)));
 }
