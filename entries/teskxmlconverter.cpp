@@ -8,6 +8,7 @@
 
 #include <QBuffer>
 #include <QDebug>
+#include <QElapsedTimer>
 #include <QImage>
 
 const char* const KEY_ROOT = "cycleball_notification";
@@ -68,6 +69,8 @@ namespace teskxmlconverter {
 const char* const dateFormat = "yyyy-MM-dd";
 // The logos of a file in the log.
 const char* const logoWhat = "club logo of the file";
+// How long the logos' work goes on between two turns of the window (ms).
+const int turnMs = 40;
 
 // The side a logo is read at, at most: the size it is kept at.
 int logoSide()
@@ -223,15 +226,27 @@ bool TeskXmlConverter::readLogos(GemoDBList<Club>& clubs, const std::function<bo
     }
     m_unreadLogos.clear();
     QVector<PictureReader::Picture> read;
+    // Read, then each made the PNG it is stored as: two steps a logo.
+    const int steps = 2 * pictures.size();
     // The stated size is judged before decoding; the reader says why it
     // refuses.
-    if (!PictureLoader::readAll(pictures, teskxmlconverter::logoWhat, teskxmlconverter::logoSide(), read, waiting,
-                                maxLogoSide))
+    if (!PictureLoader::readAll(
+            pictures, teskxmlconverter::logoWhat, teskxmlconverter::logoSide(), read,
+            [&waiting, steps](int done, int) { return waiting(done, steps); }, maxLogoSide))
         return false;
     QVector<QByteArray> kept(read.size());
     QVector<QString> notTaken(read.size());
-    for (int i = 0; i < read.size(); ++i)
-        kept[i] = keptLogo(pictures.at(i).sentBytes(), read.at(i), &notTaken[i]);
+    // A logo's PNG takes some milliseconds: the window turns between them.
+    QElapsedTimer sinceTurn;
+    sinceTurn.start();
+    for (int i = 0; i < read.size(); ++i) {
+        kept[i] = keptLogo(pictures.at(i).sentBytes(), std::move(read[i]), &notTaken[i]);
+        if (sinceTurn.elapsed() >= teskxmlconverter::turnMs) {
+            if (!waiting(read.size() + i + 1, steps))
+                return false;
+            sinceTurn.restart();
+        }
+    }
     for (Club& club : clubs) {
         const auto found = at.constFind(club.logo.sentBytes());
         if (club.logo.sentPacking() != RecordPicture::Packing::AsGiven || found == at.constEnd())
