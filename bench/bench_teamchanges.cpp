@@ -75,9 +75,11 @@ const int fixedWorkSteps = 100000;
 const size_t walkedLines = 4096;
 const int importedTeams = 300;
 
-// The figures of the version before (ffa34c2), processor ms, with the two
+// The figures of the version before (d5ae474, whose listings kept the
+// view's table of shown rows themselves), processor ms, with the two
 // windows open and with none, measured with this bench on this machine (8
-// cores, shared with other builds); the commit's hold wall-clock.
+// cores, shared with other builds); the commit's hold and the delete from
+// the listing wall-clock.
 struct Before
 {
     double saveWith;
@@ -95,8 +97,8 @@ struct Before
     double mergeWithout;
     double deleteWith;
 };
-const Before before2000{8.50, 0.60, 541.26, 68.76, 1192.43, 113.87, 2102.0, 1.02, 0.67, 4.75, 0.63, 7.82, 3.21};
-const Before before8000{68.59, 0.50, 3906.16, 75.88, 12434.01, 225.17, 32893.4, 1.21, 1.05, 7.77, 0.72, 13.60, 6.21};
+const Before before2000{0.91, 0.46, 99.0, 70.0, 334.9, 296.2, 75.7, 0.84, 0.43, 0.91, 0.52, 5.59, 3.80, 459.7};
+const Before before8000{0.74, 0.45, 144.0, 86.0, 689.5, 207.6, 87.9, 0.57, 0.49, 0.60, 0.48, 7.57, 4.81, 255.0};
 
 // Lets the windows lay themselves out and paint, and take what they put
 // off to the event loop.
