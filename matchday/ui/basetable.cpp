@@ -82,12 +82,28 @@ QSize BaseTable::sizeHint() const
     if (!(isVisible() && verticalHeader()->isHidden()))
         width += verticalHeader()->width();
     for (int c = 0; c < columnCount(); ++c)
-        width += columnWidth(c);
+        width += columnWidthWanted(c);
     width += 2;
     if (verticalScrollBar() && verticalScrollBar()->isVisible())
         width += verticalScrollBar()->width();
 
     return QSize(std::min(width, maxHintWidth), std::min(height, maxHintHeight));
+}
+
+int BaseTable::columnWidthWanted(int column) const
+{
+    const QHeaderView* header = horizontalHeader();
+    if (header->isSectionHidden(column))
+        return 0;
+    const bool stretched = header->sectionResizeMode(column) == QHeaderView::Stretch
+        || (header->stretchLastSection() && header->visualIndex(column) == header->count() - 1);
+    if (!stretched && header->sectionResizeMode(column) != QHeaderView::ResizeToContents)
+        return columnWidth(column);
+    // A column the header sizes asks for its texts, as the header sizes one
+    // to its contents: its width of the moment is the table's own width and
+    // would feed the table's width back into its wish.
+    const int wanted = std::max(sizeHintForColumn(column), header->sectionSizeHint(column));
+    return std::clamp(wanted, header->minimumSectionSize(), header->maximumSectionSize());
 }
 
 void BaseTable::setText(int row, int col, const QString& text, int alignment)

@@ -31,4 +31,9 @@ protected:
     // Not named rowHeight: that would hide QTableView::rowHeight(int).
     int fixedHeight = -1;
     QList<int> editableColumns;
+
+private:
+    // The width column asks for: its set width, or its texts' where the
+    // header stretches it or fits it to its contents.
+    int columnWidthWanted(int column) const;
 };

@@ -57,6 +57,8 @@ QComboBox* openEditor(QTableWidget& table)
 
 } // namespace
 
+Q_DECLARE_METATYPE(QHeaderView::ResizeMode)
+
 class TestTableBases : public QObject
 {
     Q_OBJECT
@@ -66,6 +68,8 @@ private slots:
     void cellOutsideTableGivesNothing();
     void cellFlagsFollowEditableColumns();
     void sizeHintIsBounded();
+    void fittedColumnsAskForTheirTexts_data();
+    void fittedColumnsAskForTheirTexts();
 
     void insertAndDeleteMoveValues_data();
     void insertAndDeleteMoveValues();
@@ -158,6 +162,40 @@ void TestTableBases::sizeHintIsBounded()
     QCOMPARE(hint.height(), small.horizontalHeader()->height() + rows);
     QCOMPARE(hint.width(),
              small.verticalHeader()->width() + small.columnWidth(0) + small.columnWidth(1) + 2);
+}
+
+void TestTableBases::fittedColumnsAskForTheirTexts_data()
+{
+    QTest::addColumn<QHeaderView::ResizeMode>("mode");
+    QTest::addColumn<bool>("stretchLast");
+    QTest::newRow("stretched") << QHeaderView::Stretch << false;
+    QTest::newRow("last stretched") << QHeaderView::Interactive << true;
+}
+
+// A stretched column fills the table; the table still asks for the room its
+// texts need, not for the width it was given: a window sized to its wish
+// would otherwise grow with every new sizing.
+void TestTableBases::fittedColumnsAskForTheirTexts()
+{
+    QFETCH(QHeaderView::ResizeMode, mode);
+    QFETCH(bool, stretchLast);
+    QWidget window;
+    BaseTable table(2, 2, true, &window);
+    table.horizontalHeader()->setStretchLastSection(stretchLast);
+    table.horizontalHeader()->setSectionResizeMode(1, mode);
+    table.setText(0, 1, QStringLiteral("Radsportverein Nord"), Qt::AlignLeft);
+    table.setGeometry(0, 0, 300, 100);
+    window.resize(300, 100);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const QSize wish = table.sizeHint();
+    const int textWidth = table.fontMetrics().horizontalAdvance(QStringLiteral("Radsportverein Nord"));
+    QVERIFY(wish.width() >= table.columnWidth(0) + textWidth);
+    for (int width : {wish.width() + 150, wish.width() + 400}) {
+        table.resize(width, 100);
+        QTRY_COMPARE(table.columnViewportPosition(1) + table.columnWidth(1), table.viewport()->width());
+        QCOMPARE(table.sizeHint(), wish);
+    }
 }
 
 void TestTableBases::insertAndDeleteMoveValues_data()
