@@ -11,6 +11,7 @@
 
 #include "competitiondocfixture.h"
 #include "dialoganswerer.h"
+#include "languageswitch.h"
 
 #include "widgets/dateidialog.h"
 #include "widgets/helpviewer.h"
@@ -393,28 +394,6 @@ QString textDifference(const QStringList& shown, const QStringList& expected)
         .arg(extra.join(QStringLiteral(" | ")), missing.join(QStringLiteral(" | ")));
 }
 
-// "Cup", RV Nord against RV Süd with a player each: the first match 3:1,
-// with matches matches in all. Its id, or 0.
-int storeCup(docfixture::CompetitionDb& data, int matches)
-{
-    const QDate born(2001, 6, 1);
-    const int north = data.addTeam(QStringLiteral("RV Nord"), 1,
-                                   {{QStringLiteral("Anna"), QStringLiteral("Adler"), QString(), born}});
-    const int south = data.addTeam(QStringLiteral("RV Süd"), 1,
-                                   {{QStringLiteral("Bert"), QStringLiteral("Berg"), QString(), born}});
-    TeskCompetition competition(data.db.get(), QStringLiteral("Cup"));
-    competition.type = 2;
-    competition.discipline = 1;
-    competition.regularTime = 7;
-    competition.setTeamId(1, north);
-    competition.setTeamId(2, south);
-    if (!competition.addMatch(1, 1, docfixture::match(1, 1, 2, QStringLiteral("3:1"))))
-        return 0;
-    if (matches > 1 && !competition.addMatch(1, 1, docfixture::match(2, 2, 1)))
-        return 0;
-    return competition.save() ? competition.ID : 0;
-}
-
 } // namespace
 
 class EnglishTest : public QObject
@@ -618,7 +597,7 @@ private slots:
 
         docfixture::CompetitionDb data;
         QVERIFY(data.open(QStringLiteral("english-heads")));
-        const int cup = storeCup(data, 2);
+        const int cup = languageswitch::storeCup(data, 2);
         QVERIFY(cup > 0);
         const QStringList englishHeads{QStringLiteral("P"), QStringLiteral("W"), QStringLiteral("D"),
                                        QStringLiteral("L"), QStringLiteral("Pts."), QStringLiteral("Goals"),
@@ -694,37 +673,13 @@ private slots:
     void openWindowsFollowASwitch()
     {
         QFETCH(bool, toGerman);
-        QTranslator english;
-        QVERIFY(english.load(QStringLiteral("EN/Dufa.qm")));
-        // The toolkit's own texts of each language (the standard buttons),
-        // where the system has them, as the main window installs them.
-        QTranslator englishQt;
-        QTranslator germanQt;
-        const bool withQt = englishQt.load(QStringLiteral("EN/qtbase.qm"))
-            && germanQt.load(QStringLiteral("DE/qtbase.qm"));
-        const auto uninstall = qScopeGuard([&] {
-            for (QTranslator* translator : {&english, &englishQt, &germanQt})
-                QCoreApplication::removeTranslator(translator);
-        });
+        languageswitch::Speaker speaker;
+        QVERIFY(speaker.load());
         docfixture::CompetitionDb data;
-        // As the main window switches: translators, then the database's
-        // cached names, then the windows' own change events.
-        auto speak = [&, withQt](bool inEnglish) {
-            for (QTranslator* translator : {&english, &englishQt, &germanQt})
-                QCoreApplication::removeTranslator(translator);
-            if (inEnglish) {
-                if (withQt)
-                    QCoreApplication::installTranslator(&englishQt);
-                QCoreApplication::installTranslator(&english);
-            } else if (withQt) {
-                QCoreApplication::installTranslator(&germanQt);
-            }
-            data.db->languageChanged();
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
-        };
+        auto speak = [&](bool inEnglish) { speaker.speak(inEnglish, data.db.get()); };
 
         QVERIFY(data.open(QStringLiteral("switch-%1").arg(toGerman)));
-        const int cup = storeCup(data, 1);
+        const int cup = languageswitch::storeCup(data, 1);
         QVERIFY(cup > 0);
         TeskCompetition loaded;
         QVERIFY(TeskCompetition::load(data.db.get(), loaded, cup));
