@@ -167,7 +167,13 @@ GemoDBListing::GemoDBListing(QWidget* parent, AddressDB* db)
     GemoDBListing::reload();
 }
 
-GemoDBListing::~GemoDBListing() = default;
+GemoDBListing::~GemoDBListing()
+{
+    // The tree goes with the frame's children, after this part of the
+    // listing: what it tells on its way (its rows emptied) finds no one.
+    disconnect(checkedRows, nullptr, this, nullptr);
+    disconnect(tree->model(), nullptr, this, nullptr);
+}
 
 QString GemoDBListing::title() const
 {
