@@ -2,7 +2,6 @@
 // following the club signals with their check marks, and the refused
 // deletion of a club that still has persons.
 
-#include "db/ui/listingtree.h"
 #include "anotherprogram.h"
 #include "craftedpictures.h"
 #include "helddecoding.h"
@@ -15,6 +14,7 @@
 #include "db/athlete.h"
 #include "db/club.h"
 #include "db/transactionguard.h"
+#include "db/ui/listingtree.h"
 
 #include <QBuffer>
 #include <QImage>

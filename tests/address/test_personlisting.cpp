@@ -1,4 +1,3 @@
-#include "db/ui/listingtree.h"
 #include "testmain.h"
 
 #include "appdbfixture.h"
@@ -8,6 +7,7 @@
 #include "db/club.h"
 #include "db/gemoprops.h"
 #include "db/transactionguard.h"
+#include "db/ui/listingtree.h"
 #include "recordingprompt.h"
 
 #include <QApplication>

@@ -1,5 +1,3 @@
-#include "db/ui/listingtree.h"
-#include <QHeaderView>
 #include "proberow.h"
 #include "testmain.h"
 #include "dialoganswerer.h"
@@ -15,10 +13,12 @@
 #include "db/club.h"
 #include "db/transactionguard.h"
 #include "db/ui/batchtaking.h"
+#include "db/ui/listingtree.h"
 
 #include <QAbstractButton>
 #include <QDir>
 #include <QFile>
+#include <QHeaderView>
 #include <QLabel>
 #include <QMessageBox>
 #include <QScopeGuard>
