@@ -328,32 +328,42 @@ void GemoDBListing::delSelected()
     // The progress and the refusals stand over this listing's window.
     const UserPrompt::SpeakingFor speaking(this);
     QList<QPair<int, QString>> refused;
+    bool stopped = false;
     {
         // The windows take the removals together, as the batch ends.
         const ChangeBatch batch(db);
         // The removals that go through are stored together, so that the
         // file waits for the disk once, not once a record; a refused one
         // takes back only its own part. The progress handles events inside
-        // the transaction: its window is modal.
+        // the transaction: while it runs, the user's input reaches only its
+        // window, and a close request stops it.
         std::optional<TransactionGuard> transaction;
         if (db)
             transaction.emplace(db);
         std::unique_ptr<UserPrompt::Progress> progress;
         if (ids.size() > 1)
             progress = UserPrompt::current()->beginProgress(title(), tr("Die ausgewählten Einträge werden gelöscht."));
-        for (int i = 0; i < ids.size(); ++i) {
-            if (progress && !progress->step(i, ids.size()))
-                break;
-            if (!removeRecord(ids.at(i)))
+        for (int i = 0; i < ids.size() && !stopped; ++i) {
+            stopped = progress && !progress->step(i, ids.size());
+            if (!stopped && !removeRecord(ids.at(i)))
                 refused.append({ids.at(i), lastError()});
         }
         progress.reset();
-        if (transaction && !transaction->commit()) {
+        if (stopped && transaction) {
+            // A stop keeps nothing: the listing shows what it showed before.
+            transaction->rollback();
+            refused.clear();
+        } else if (transaction && !transaction->commit()) {
             // Nothing was removed: one refusal for all.
             refused = {{0, lastError()}};
         }
     }
     // Told once the file is free again.
+    if (stopped && db) {
+        UserPrompt::current()->inform(UserPrompt::Information, windowTitle(),
+                                      tr("Das Löschen wurde abgebrochen. Es wurde nichts gelöscht."));
+        return;
+    }
     for (const auto& refusal : qAsConst(refused))
         tellRefusal(refusal.first, refusal.second);
 }

@@ -2,6 +2,7 @@
 
 #include "widgets/saferichtext.h"
 #include "widgets/gemobasetext.h"
+#include "widgets/workinputhold.h"
 
 #include <QApplication>
 #include <QDebug>
@@ -188,6 +189,12 @@ constexpr int heldBackPollMs = 20;
 // handled there, a few times a second at most. The window shows from a
 // timer started with the work, not from a step: a work whose first steps
 // come late or seldom still shows its window at the delay.
+//
+// From the work's beginning to its end the user's input reaches only this
+// window and what opens during the work (WorkInputHold), also before the
+// window shows; a close request to another window is the work's Cancel.
+// The window itself is not modal: a modal one would have the toolkit drop
+// the close requests of the windows under it unseen.
 class ProgressWindow : public UserPrompt::Progress
 {
 public:
@@ -195,13 +202,20 @@ public:
         : m_dialog(new QProgressDialog(parent))
         , m_delay(delay)
     {
+        m_hold.setOwnWindow(m_dialog);
+        m_hold.setCancel([this] {
+            if (m_dialog)
+                m_dialog->cancel();
+        });
         m_showTimer.setSingleShot(true);
         QObject::connect(&m_showTimer, &QTimer::timeout, [this] { showWhenDue(); });
         // The toolkit's own Cancel button, in the user's language.
         m_dialog->setLabelText(text);
         m_dialog->setRange(0, 1000);
         m_dialog->setWindowTitle(title);
-        m_dialog->setWindowModality(Qt::ApplicationModal);
+        m_dialog->setWindowModality(Qt::NonModal);
+        // Escape only hides a dialog; here it is the work's Cancel.
+        QObject::connect(m_dialog.data(), &QDialog::rejected, m_dialog.data(), &QProgressDialog::cancel);
         // Shown by step, never by the toolkit's timer, which shows it at
         // the delay even when the work ends a moment later.
         m_dialog->setMinimumDuration(std::numeric_limits<int>::max());
@@ -267,6 +281,7 @@ private:
 
     // Placed over the active window, which owns it as well.
     QPointer<QProgressDialog> m_dialog;
+    WorkInputHold m_hold;
     const int m_delay;
     QElapsedTimer m_since;
     QElapsedTimer m_events;

@@ -21,10 +21,12 @@ public:
     static void setBoxesGoTo(QWidget* display, QWidget* director);
 
 protected:
-    // A modal progress window with a Cancel button, shown once the work
-    // has run for the delay, unless its bar says that it ends within
-    // moments (the window would only flash); the user's events are
-    // handled at each step.
+    // A progress window with a Cancel button, shown once the work has run
+    // for the delay, unless its bar says that it ends within moments (the
+    // window would only flash); the user's events are handled at each
+    // step. From the beginning to the end of the work only this window
+    // and what opens during the work take the user's input; a close
+    // request to another window is the work's Cancel.
     std::unique_ptr<Progress> showProgress(const QString& title, const QString& text) override;
     void showNotice(Level level, const QString& title, const QString& text,
                     Qt::TextFormat format) override;

@@ -16,9 +16,13 @@
 #include <QProgressDialog>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QLineEdit>
+#include <QThread>
+#include <QTimer>
 
 #include <algorithm>
 #include <memory>
+#include <functional>
 
 Q_DECLARE_METATYPE(UserPrompt::Level)
 Q_DECLARE_METATYPE(UserPrompt::Answer)
@@ -97,6 +101,9 @@ private slots:
     void boxPromptProgressShowsUnlessAboutToEnd();
     void boxPromptProgressHeldBackAfterItsDelay_data();
     void boxPromptProgressHeldBackAfterItsDelay();
+    void progressShownOnceTheWorkRanTwiceItsDelay();
+    void workOwnsTheUserInput_data();
+    void workOwnsTheUserInput();
 };
 
 void TestUserPrompt::withoutPromptQuestionsGetTheirDefault()
@@ -412,6 +419,154 @@ void TestUserPrompt::boxPromptProgressHeldBackAfterItsDelay()
             heldBackSeen = true;
     }
     QVERIFY(heldBackSeen);
+}
+
+// However seldom the work's steps turn the loop, a work that has run for
+// twice its delay has shown its window.
+void TestUserPrompt::progressShownOnceTheWorkRanTwiceItsDelay()
+{
+    const int delay = 200;
+    MessageBoxPrompt boxes;
+    boxes.setProgressDelay(delay);
+    const auto windowShown = [] {
+        const QWidgetList windows = QApplication::topLevelWidgets();
+        return std::any_of(windows.cbegin(), windows.cend(), [](const QWidget* w) {
+            return qobject_cast<const QProgressDialog*>(w) && w->isVisible();
+        });
+    };
+    QElapsedTimer clock;
+    clock.start();
+    std::unique_ptr<UserPrompt::Progress> progress =
+        boxes.beginProgress(QStringLiteral("Import"), QStringLiteral("Die Logos der Datei werden gelesen."));
+    int done = 0;
+    while (clock.elapsed() < 2 * delay) {
+        QVERIFY(progress->step(++done % 100, 1000));
+        QThread::msleep(15);
+    }
+    QVERIFY(progress->step(100, 1000));
+    QVERIFY(windowShown());
+    progress.reset();
+    QVERIFY(!windowShown());
+}
+
+namespace {
+
+// What the user does while a work runs.
+enum class Hand { ClickElsewhere, KeyElsewhere, ClickOnAWindowOfTheWork, CancelButton, Escape, CloseElsewhere };
+
+QProgressDialog* shownProgress()
+{
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (auto* progress = qobject_cast<QProgressDialog*>(w); progress && progress->isVisible())
+            return progress;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Hand)
+
+void TestUserPrompt::workOwnsTheUserInput_data()
+{
+    QTest::addColumn<Hand>("hand");
+    QTest::addColumn<bool>("reached");
+    QTest::addColumn<bool>("stopped");
+    QTest::newRow("click on another window") << Hand::ClickElsewhere << false << false;
+    QTest::newRow("keys on another window") << Hand::KeyElsewhere << false << false;
+    QTest::newRow("click on a window opened by the work") << Hand::ClickOnAWindowOfTheWork << true << false;
+    QTest::newRow("Cancel of its progress") << Hand::CancelButton << true << true;
+    QTest::newRow("Escape in its progress") << Hand::Escape << true << true;
+    QTest::newRow("close request to another window") << Hand::CloseElsewhere << false << true;
+}
+
+// From a work's first step to its end the user's input reaches only its
+// progress and the windows it opens; a close request to another window is
+// the work's Cancel, and is followed once the work has ended.
+void TestUserPrompt::workOwnsTheUserInput()
+{
+    QFETCH(Hand, hand);
+    QFETCH(bool, reached);
+    QFETCH(bool, stopped);
+    QWidget other;
+    other.setWindowTitle(QStringLiteral("Vereinsdaten"));
+    auto* button = new QPushButton(QStringLiteral("Löschen"), &other);
+    auto* edit = new QLineEdit(&other);
+    edit->move(0, 40);
+    int clicks = 0;
+    connect(button, &QPushButton::clicked, [&clicks] { ++clicks; });
+    other.resize(200, 100);
+    other.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&other));
+    std::unique_ptr<QPushButton> fresh;
+    int freshClicks = 0;
+    bool cancelled = false;
+
+    MessageBoxPrompt boxes;
+    // The window shows at once, for the hands that need it.
+    boxes.setProgressDelay(0);
+    std::unique_ptr<UserPrompt::Progress> progress =
+        boxes.beginProgress(QStringLiteral("Import"), QStringLiteral("Die Logos der Datei werden gelesen."));
+    bool acted = false;
+    std::function<void()> act = [&] {
+        switch (hand) {
+        case Hand::ClickElsewhere:
+            QTest::mouseClick(button, Qt::LeftButton);
+            break;
+        case Hand::KeyElsewhere:
+            QTest::keyClicks(edit, QStringLiteral("x"));
+            break;
+        case Hand::ClickOnAWindowOfTheWork:
+            fresh = std::make_unique<QPushButton>(QStringLiteral("Weiter"));
+            connect(fresh.get(), &QPushButton::clicked, [&freshClicks] { ++freshClicks; });
+            fresh->show();
+            QTest::mouseClick(fresh.get(), Qt::LeftButton);
+            break;
+        case Hand::CancelButton:
+        case Hand::Escape: {
+            QProgressDialog* shown = shownProgress();
+            if (!shown) {
+                QTimer::singleShot(10, act);
+                return;
+            }
+            connect(shown, &QProgressDialog::canceled, [&cancelled] { cancelled = true; });
+            if (hand == Hand::Escape)
+                QTest::keyClick(shown, Qt::Key_Escape);
+            else
+                QTest::mouseClick(shown->findChild<QPushButton*>(), Qt::LeftButton);
+            break;
+        }
+        case Hand::CloseElsewhere:
+            other.close();
+            break;
+        }
+        acted = true;
+    };
+    QTimer::singleShot(0, act);
+    bool going = true;
+    int done = 0;
+    QTRY_VERIFY(((going = progress->step(++done % 100, 1000) && going), acted || !going));
+    // A step more: the work goes on, or ends as the Cancel asked.
+    going = going && progress->step(100, 1000);
+    QCOMPARE(!going, stopped);
+    // The window asked to close stays while the work runs.
+    QVERIFY(other.isVisible());
+    switch (hand) {
+    case Hand::ClickElsewhere: QCOMPARE(clicks > 0, reached); break;
+    case Hand::KeyElsewhere: QCOMPARE(edit->text() == QStringLiteral("x"), reached); break;
+    case Hand::ClickOnAWindowOfTheWork: QCOMPARE(freshClicks > 0, reached); break;
+    case Hand::CancelButton:
+    case Hand::Escape: QCOMPARE(cancelled || !going, reached); break;
+    case Hand::CloseElsewhere: break;
+    }
+    progress.reset();
+    if (hand == Hand::CloseElsewhere) {
+        QTRY_VERIFY(!other.isVisible());
+        return;
+    }
+    // Once the work ended, the user's hands reach every window again.
+    QTest::mouseClick(button, Qt::LeftButton);
+    QTRY_VERIFY(clicks > 0);
 }
 
 int main(int argc, char** argv)

@@ -18,11 +18,16 @@
 #include <QMenu>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <functional>
+#include <QTimer>
+#include <QThread>
+#include <QPointer>
 #include <QRandomGenerator>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 #include <algorithm>
 #include <memory>
+#include <utility>
 
 using testsupport::DialogAnswerer;
 
@@ -75,6 +80,8 @@ public:
 
     bool removeRecord(int id) override
     {
+        if (duringRemoval)
+            duringRemoval(id);
         removed << id;
         // What each removal runs inside: the transaction, and the window
         // its progress stands over.
@@ -86,6 +93,8 @@ public:
         return db->removeVerein(id);
     }
 
+    // What the user does while the delete runs.
+    std::function<void(int)> duringRemoval;
     bool checkBoxes = true;
     QString m_title = QStringLiteral("Vereine");
     int reloads = 0;
@@ -171,7 +180,7 @@ class TestGemoDBListing : public QObject
 
 private:
     std::unique_ptr<AddressDB> m_db;
-    TestClubListing* m_listing = nullptr;
+    QPointer<TestClubListing> m_listing;
     QList<int> m_ids;
     int m_run = 0;
 
@@ -380,6 +389,72 @@ private slots:
         QVERIFY(!m_listing->progressOwners.isEmpty());
         for (QWidget* owner : qAsConst(m_listing->progressOwners))
             QCOMPARE(owner, m_listing->window());
+    }
+
+    // While a delete of several runs, the user's hands reach only its
+    // progress: a close request to the listing's window stops it (nothing
+    // deleted, the user told, the window closed afterwards), and a second
+    // Löschen is not acted on.
+    void deleteOwnsTheUserInput_data()
+    {
+        QTest::addColumn<bool>("closeWindow");
+        QTest::newRow("close request to the listing's window") << true;
+        QTest::newRow("second Löschen") << false;
+    }
+
+    void deleteOwnsTheUserInput()
+    {
+        QFETCH(bool, closeWindow);
+        MessageBoxPrompt boxes;
+        UserPrompt* before = UserPrompt::install(&boxes);
+        // Closed as the program's windows close: the listing goes with it.
+        m_listing->setAttribute(Qt::WA_DeleteOnClose);
+        auto* del = new QPushButton(QStringLiteral("Löschen"), m_listing);
+        connect(del, &QPushButton::clicked, m_listing.data(), &GemoDBListing::delSelected);
+        del->show();
+        for (int i : { 0, 2, 3 })
+            check(m_ids.at(i));
+        bool asked = false;
+        m_listing->duringRemoval = [this, del, closeWindow, &asked](int) {
+            if (std::exchange(asked, true))
+                return;
+            // Delivered by the event loop that the progress turns, as the
+            // user's request would be.
+            QTimer::singleShot(0, del, [this, del, closeWindow] {
+                if (closeWindow)
+                    m_listing->close();
+                else
+                    QTest::mouseClick(del, Qt::LeftButton);
+            });
+            // Past the time between two turns of the loop.
+            QThread::msleep(60);
+        };
+        DialogAnswerer answerer;
+        answerer.handleNext([](QWidget* w) { qobject_cast<QMessageBox*>(w)->button(QMessageBox::Yes)->click(); });
+        if (closeWindow)
+            answerer.answer(QMessageBox::Ok);
+        QTest::mouseClick(del, Qt::LeftButton);
+        QCOMPARE(answerer.pending(), 0);
+        QVERIFY(answerer.unanswered().isEmpty());
+        GemoDBList<Club> clubs;
+        QVERIFY(m_db->getVereine(clubs, nullptr, 0));
+        if (closeWindow) {
+            QCOMPARE(answerer.lastText(),
+                     QStringLiteral("Vereine|Das Löschen wurde abgebrochen. Es wurde nichts gelöscht."));
+            QCOMPARE(clubs.size(), 4);
+            // The request is followed once the work has ended.
+            QTRY_VERIFY(!m_listing);
+        } else {
+            QList<int> removed = m_listing->removed;
+            std::sort(removed.begin(), removed.end());
+            QList<int> checked{ m_ids.at(0), m_ids.at(2), m_ids.at(3) };
+            std::sort(checked.begin(), checked.end());
+            QCOMPARE(removed, checked);
+            QCOMPARE(clubs.size(), 1);
+            QVERIFY(m_listing->isVisible());
+        }
+        QVERIFY(!m_db->inTransaction());
+        UserPrompt::install(before);
     }
 
     void init()

@@ -112,6 +112,17 @@ void DialogAnswerer::schedulePoll()
 void DialogAnswerer::poll()
 {
     schedulePoll();
+    // The program's progress window is not modal: the work holds the
+    // user's input itself.
+    if (!m_progressHandlers.isEmpty()) {
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            if (qobject_cast<QProgressDialog*>(window) && window->isVisible()
+                && !handedEntry(window)) {
+                hand(window, m_progressHandlers.takeFirst());
+                return;
+            }
+        }
+    }
     QWidget* w = QApplication::activeModalWidget();
     if (!w || !w->isVisible())
         return;

@@ -13,6 +13,7 @@
 #include "db/transactionguard.h"
 #include "db/ui/messageboxprompt.h"
 
+#include <algorithm>
 #include <QDialog>
 #include <QDir>
 #include <QLabel>
@@ -233,7 +234,10 @@ private slots:
         std::unique_ptr<UserPrompt::Progress> progress =
             boxes.beginProgress(QStringLiteral("Export"), QStringLiteral("Die Datei wird geschrieben."));
         const auto windowShown = [] {
-            return qobject_cast<QProgressDialog*>(QApplication::activeModalWidget()) != nullptr;
+            const QWidgetList windows = QApplication::topLevelWidgets();
+            return std::any_of(windows.cbegin(), windows.cend(), [](const QWidget* w) {
+                return qobject_cast<const QProgressDialog*>(w) && w->isVisible();
+            });
         };
         QTRY_VERIFY(progress->step(1, 1000) && windowShown());
         // The answerer's next look at the window, due within its poll

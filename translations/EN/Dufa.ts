@@ -1604,6 +1604,10 @@
         <translation>The selected entries are being deleted.</translation>
     </message>
     <message>
+        <source>Das Löschen wurde abgebrochen. Es wurde nichts gelöscht.</source>
+        <translation>The deletion was cancelled. Nothing was deleted.</translation>
+    </message>
+    <message>
         <source>Löschen nicht möglich:
 </source>
         <translation>Deletion not possible:
