@@ -25,6 +25,8 @@
 #include "entries/ui/teskcsvimportoptionsdialog.h"
 #include "entries/ui/teskdateidialog.h"
 #include "entries/ui/teskimportdialog.h"
+#include "db/ui/messageboxprompt.h"
+#include "db/userprompt.h"
 #include "widgets/saferichtext.h"
 #include "matchday/ui/teskcompetitionedit.h"
 #include "admin/ui/teskteamedit.h"
@@ -1523,6 +1525,79 @@ private slots:
 
     // The main window's Import entry is enabled and runs the flow, whose
     // file dialog offers CSV, XML and the results service, CSV preselected.
+    // While an import started from the main window reads its logos, the
+    // user's hands reach only its progress. A second Import from the menu
+    // is not acted on, and the first ends with its true report; a close
+    // request to the main window is the import's Cancel: nothing stored,
+    // the Cancel's text shown, and the window closes afterwards.
+    void importFromTheMainWindowOwnsTheUserInput_data()
+    {
+        QTest::addColumn<bool>("closeWindow");
+        QTest::newRow("second import from the menu") << false;
+        QTest::newRow("close request to the main window") << true;
+    }
+
+    void importFromTheMainWindowOwnsTheUserInput()
+    {
+        QFETCH(bool, closeWindow);
+        testsupport::HeldDecoding held;
+        const QByteArray logo = pngTelling(held.picture(1));
+        const QString path = tournamentWithLogo(QStringLiteral("owned.xml"), logo);
+        QVERIFY(!path.isEmpty());
+        MessageBoxPrompt boxes;
+        UserPrompt* before = UserPrompt::install(&boxes);
+        const auto restore = qScopeGuard([before, this] {
+            UserPrompt::install(before);
+            GemoProps::instance()->setDB(&m_db);
+        });
+        auto window = std::make_unique<TeskApplication>();
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        QAction* import = testsupport::actionWithId(window->fileMenu(), 10);
+        QVERIFY(import);
+        chooseInFileDialog(15, path);
+        m_answerer.answer(QMessageBox::Yes); // importieren?
+        m_answerer.answer(QMessageBox::Ok);  // the report, or the Cancel's text
+        QPointer<TeskApplication> alive(window.get());
+        bool acted = false;
+        QTimer hands;
+        hands.setInterval(10);
+        connect(&hands, &QTimer::timeout, this, [&] {
+            if (acted || !held.asked())
+                return;
+            acted = true;
+            if (closeWindow) {
+                alive->close();
+            } else {
+                QMenu* menu = alive->fileMenu();
+                menu->popup(alive->mapToGlobal(QPoint(20, 20)));
+                QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(import).center());
+                menu->hide();
+            }
+            held.release();
+        });
+        hands.start();
+        import->trigger();
+        QVERIFY(acted);
+        QCOMPARE(m_answerer.pending(), 0);
+        QVERIFY(m_answerer.unanswered().isEmpty());
+        const QString told = seenTexts().last();
+        QStringList clubs = matchday::storedClubNames(window->database());
+        if (closeWindow) {
+            QVERIFY2(told.contains(QStringLiteral("Der Import wurde beim Lesen der Logos abgebrochen.<p>Die "
+                                                  "Datenbank wurde nicht verändert.")),
+                     qPrintable(told));
+            QVERIFY(!clubs.contains(QStringLiteral("RV Lörrach")));
+            // The request is followed once the import is over.
+            QTRY_VERIFY(!window->isVisible());
+        } else {
+            QVERIFY2(told.contains(QStringLiteral("neue</b> Vereine")), qPrintable(told));
+            QVERIFY2(!told.contains(QStringLiteral("Logos nicht übernommen")), qPrintable(told));
+            QVERIFY(clubs.contains(QStringLiteral("RV Lörrach")));
+            QVERIFY(window->isVisible());
+        }
+    }
+
     void importMenuEntryRunsTheFlow()
     {
         TeskApplication window;
