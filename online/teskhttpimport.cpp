@@ -73,6 +73,7 @@ bool TeskHttpImport::fetch(const QString& url, QList<QStringList>& rows)
         connect(&limit, &QTimer::timeout, &loop, &QEventLoop::quit);
         limit.start(teskhttpimport::s_waitLimitMs);
         m_waitLoop = &loop;
+        m_cancelled = false;
         loop.exec();
         m_waitLoop = nullptr;
     }
@@ -81,7 +82,8 @@ bool TeskHttpImport::fetch(const QString& url, QList<QStringList>& rows)
         // belongs to no fetch any more.
         ++m_staleAnswers;
         m_rows.clear();
-        m_errorText = tr("Keine Antwort von %1 in der vorgesehenen Zeit.").arg(url);
+        m_errorText = m_cancelled ? tr("Der Abruf von %1 wurde abgebrochen.").arg(url)
+                                  : tr("Keine Antwort von %1 in der vorgesehenen Zeit.").arg(url);
     }
 
     const bool success = m_errorText.isEmpty();
@@ -90,6 +92,14 @@ bool TeskHttpImport::fetch(const QString& url, QList<QStringList>& rows)
     if (m_notice)
         m_notice->close();
     return success;
+}
+
+void TeskHttpImport::cancel()
+{
+    if (!m_waitLoop)
+        return;
+    m_cancelled = true;
+    m_waitLoop->quit();
 }
 
 void TeskHttpImport::dataFromHttp(QNetworkReply* reply)

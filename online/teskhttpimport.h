@@ -53,6 +53,10 @@ public:
     // Empty after success.
     QString errorText() const { return m_errorText; }
 
+    // Ends the wait of a fetch now running, as the user's Cancel: the fetch
+    // fails and says so.
+    void cancel();
+
     // The notice shown during fetch (not owned); null: none.
     void setNotice(Notice* notice) { m_notice = notice; }
 
@@ -71,5 +75,6 @@ private:
     // Answers of fetches that gave up waiting; they come first, in order.
     int m_staleAnswers = 0;
     QEventLoop* m_waitLoop = nullptr;
+    bool m_cancelled = false;
     Notice* m_notice = nullptr;
 };

@@ -11,6 +11,7 @@
 #include "online/cycleballeu.h"
 #include "online/teskhttpimport.h"
 #include "online/ui/httpimportnotice.h"
+#include "widgets/workinputhold.h"
 #include "widgets/menutext.h"
 
 #include <QDebug>
@@ -114,8 +115,15 @@ void TeskCompetitionTemplateAdmin::ImportHttp()
     HttpImportNotice notice;
     importer.setNotice(&notice);
     QList<QStringList> rows;
+    bool fetched = false;
+    {
+        // The fetch waits with the event loop turning: meanwhile only its
+        // notice takes the user's input, and a close request stops it.
+        WorkInputHold hold([&importer] { importer.cancel(); });
+        fetched = importer.fetch(link, rows);
+    }
     // The error names the link and the server's words: shown as they are.
-    if (!importer.fetch(link, rows)) {
+    if (!fetched) {
         warn(tr("Import"), importer.errorText(), Qt::PlainText);
         return;
     }

@@ -1,6 +1,7 @@
 #include "online/ui/cycleballfrontend.h"
 
 #include "widgets/settingsstore.h"
+#include "widgets/workinputhold.h"
 #include "online/ui/cycleballdialog.h"
 
 #include <QApplication>
@@ -54,6 +55,7 @@ void CycleballFrontend::updateWaitWindow()
                                      m_waitWindow.get()));
         m_waitWindow->setMinimumWidth(minimumWaitWidth(*m_waitWindow));
     }
+    holdInputWhileWaiting();
     if (!m_waitWindow)
         return;
     if (show && !m_waitWindow->isVisible()) {
@@ -68,6 +70,27 @@ void CycleballFrontend::updateWaitWindow()
             window->setTransientParent(over ? over->windowHandle() : nullptr);
     }
     m_waitWindow->setVisible(show);
+    holdInputWhileWaiting();
+}
+
+void CycleballFrontend::holdInputWhileWaiting()
+{
+    if (m_waiting.isEmpty()) {
+        m_hold.reset();
+        return;
+    }
+    if (!m_hold)
+        m_hold = std::make_unique<WorkInputHold>([this] { cancelWaits(); });
+    m_hold->setOwnWindow(m_dialog ? static_cast<QWidget*>(m_dialog.data()) : m_waitWindow.get());
+}
+
+void CycleballFrontend::cancelWaits()
+{
+    const QList<QPointer<CycleballEU>> waiting = m_waiting;
+    for (const QPointer<CycleballEU>& client : waiting) {
+        if (client)
+            client->cancelWait();
+    }
 }
 
 int CycleballFrontend::minimumWaitWidth(const QWidget& window)
@@ -136,7 +159,13 @@ QString CycleballFrontend::choose(CycleballEU& client, const QString& waitingTex
     dialog.show();
 
     const QPointer<CycleballEU> alive(&client);
-    read(dialog);
+    {
+        // While the choices are read, only the dialog takes the user's
+        // input; a close request elsewhere is its Cancel.
+        WorkInputHold hold([&dialog] { dialog.reject(); });
+        hold.setOwnWindow(&dialog);
+        read(dialog);
+    }
     QString value;
     if (alive && !finished)
         dialog.exec();

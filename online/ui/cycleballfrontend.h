@@ -22,6 +22,7 @@
 
 class CycleballDialog;
 class QWidget;
+class WorkInputHold;
 
 class CycleballFrontend : public CycleballEU::Frontend
 {
@@ -56,7 +57,17 @@ private:
     // The icon, three buttons and the margins, each about a title bar high.
     static constexpr int waitTitleButtons = 6;
 
+    // Holds the user's input while any client waits, for the window that
+    // shows the waiting.
+    void holdInputWhileWaiting();
+    // Ends every wait now running, as their Cancel.
+    void cancelWaits();
+
     std::unique_ptr<QWidget> m_waitWindow;
+    // While a client waits, the user's input reaches only the wait window
+    // (or the choice dialog showing the waiting), and a close request
+    // elsewhere ends the waits.
+    std::unique_ptr<WorkInputHold> m_hold;
     // The clients waiting now; a client deleted while it waits drops out.
     QList<QPointer<CycleballEU>> m_waiting;
     // While a choice dialog is open it shows the waiting itself.

@@ -1,4 +1,5 @@
 #include "online/ui/httpcompetitionwidget.h"
+#include "widgets/workinputhold.h"
 
 #include "db/textformat.h"
 #include "db/webaddress.h"
@@ -173,14 +174,23 @@ bool HttpCompetitionWidget::connectionUsable()
     socket.connectToHost(maker.host(), quint16(maker.port(defaultHttpPort)));
     QElapsedTimer waited;
     waited.start();
-    while (socket.state() != QAbstractSocket::ConnectedState && waited.elapsed() < connectionTestMs) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
-        // A refused connection will not come about by waiting longer.
-        if (socket.state() == QAbstractSocket::UnconnectedState)
-            break;
+    // The window turns while the test waits; meanwhile the user's input
+    // reaches no window, and a close request ends the test and the read.
+    bool stopped = false;
+    {
+        WorkInputHold hold([&stopped] { stopped = true; });
+        while (!stopped && socket.state() != QAbstractSocket::ConnectedState
+               && waited.elapsed() < connectionTestMs) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+            // A refused connection will not come about by waiting longer.
+            if (socket.state() == QAbstractSocket::UnconnectedState)
+                break;
+        }
     }
     const bool connected = socket.state() == QAbstractSocket::ConnectedState;
     socket.abort();
+    if (stopped)
+        return false;
     if (connected)
         return true;
 

@@ -11,7 +11,7 @@ void HttpImportNotice::show(const QString& title, const QString& richText)
     m_box = std::make_unique<QMessageBox>(QMessageBox::Information, title, richText,
                                           QMessageBox::Ok);
     m_box->setTextFormat(Qt::RichText);
-    // The user may go on working in other windows during the wait.
+    // Not modal: the wait holds the input of the other windows itself.
     m_box->setWindowModality(Qt::NonModal);
     m_box->show();
 }

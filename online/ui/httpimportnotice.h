@@ -1,6 +1,7 @@
 #pragma once
 // The notice of a results-page import: an information box without parent
-// that stays open, without blocking, while the page is fetched.
+// that stays open while the page is fetched. The caller holds the user's
+// input meanwhile (WorkInputHold); the box, made during the wait, takes it.
 
 #include "online/teskhttpimport.h"
 

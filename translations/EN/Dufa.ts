@@ -3471,6 +3471,10 @@ The site&apos;s start address alone is not enough.</translation>
         <source>Keine Antwort von %1 in der vorgesehenen Zeit.</source>
         <translation>No answer from %1 in the time allowed.</translation>
     </message>
+    <message>
+        <source>Der Abruf von %1 wurde abgebrochen.</source>
+        <translation>The fetch of %1 was cancelled.</translation>
+    </message>
 </context>
 <context>
     <name>TeskImportDialog</name>
