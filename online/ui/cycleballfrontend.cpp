@@ -86,6 +86,9 @@ void CycleballFrontend::holdInputWhileWaiting()
 
 void CycleballFrontend::cancelWaits()
 {
+    // A wait inside a choice ends with the choice, as its Cancel does.
+    if (m_dialog)
+        m_dialog->reject();
     const QList<QPointer<CycleballEU>> waiting = m_waiting;
     for (const QPointer<CycleballEU>& client : waiting) {
         if (client)

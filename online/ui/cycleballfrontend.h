@@ -60,7 +60,8 @@ private:
     // Holds the user's input while any client waits, for the window that
     // shows the waiting.
     void holdInputWhileWaiting();
-    // Ends every wait now running, as their Cancel.
+    // Ends every wait now running, and the choice they run in, as their
+    // Cancel.
     void cancelWaits();
 
     std::unique_ptr<QWidget> m_waitWindow;

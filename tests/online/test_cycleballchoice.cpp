@@ -158,6 +158,8 @@ private slots:
     void failureShowsItsReasonWhole();
     void cancel_data();
     void cancel();
+    void waitOwnsTheUserInput_data();
+    void waitOwnsTheUserInput();
     void waitWindowOpensOverTheOwnersWindow_data();
     void waitWindowOpensOverTheOwnersWindow();
     void silentProxyIsNamed();
@@ -529,6 +531,51 @@ void TestCycleballChoice::cancel()
     // Sent once at most (the Cancel may come before the request reached
     // the server), never again; the engine has let it go.
     QVERIFY(m_server->requestsFor(path).size() <= 1);
+    QTRY_VERIFY_WITH_TIMEOUT(HttpEngine::instance()->isIdle(), 20000);
+}
+
+void TestCycleballChoice::waitOwnsTheUserInput_data()
+{
+    QTest::addColumn<Stage>("stage");
+    QTest::newRow("federations") << Stage::Federation;
+    QTest::newRow("leagues") << Stage::League;
+}
+
+// While the choices are read, the user's hands reach only the choice
+// window: a click on another window is not acted on, and a close request
+// to it is the read's Cancel; the window closes once the read is over.
+void TestCycleballChoice::waitOwnsTheUserInput()
+{
+    QFETCH(Stage, stage);
+    const QString path = stage == Stage::Federation ? QStringLiteral("/") : QStringLiteral("/api/leagues");
+    CycleballEU::setWaitLimitMs(240000);
+    HttpEngine::Timing timing = HttpEngine::timing();
+    timing.timeoutMs = 240000;
+    HttpEngine::setTiming(timing);
+    m_server->setAnswer(path, LoopbackAnswer::stall());
+
+    QWidget other;
+    auto* button = new QPushButton(QStringLiteral("Spieltag"), &other);
+    int clicks = 0;
+    connect(button, &QPushButton::clicked, [&clicks] { ++clicks; });
+    other.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&other));
+    DialogAnswerer answerer;
+    answerer.handleNext([button, &other](QWidget*) {
+        QTest::mouseClick(button, Qt::LeftButton);
+        other.close();
+    });
+    CycleballEU client;
+    if (stage == Stage::Federation) {
+        QVERIFY(client.federationUrl().isEmpty());
+    } else {
+        QVERIFY(client.setFederation(QStringLiteral("nrw")));
+        QVERIFY(!client.selectCompetition());
+    }
+    QCOMPARE(client.errorText(), test_cycleballchoice::cancelled);
+    QVERIFY(answerer.unanswered().isEmpty());
+    QCOMPARE(clicks, 0);
+    QTRY_VERIFY(!other.isVisible());
     QTRY_VERIFY_WITH_TIMEOUT(HttpEngine::instance()->isIdle(), 20000);
 }
 
