@@ -105,10 +105,13 @@ WorkInputHold::WorkInputHold(std::function<void()> cancel)
     if (!application || QThread::currentThread() != application->thread())
         return;
     if (qobject_cast<QApplication*>(application)) {
+        // A window hidden now and shown during the work (its question, a
+        // dialog made earlier and opened by it) is the work's.
         const QWidgetList windows = QApplication::topLevelWidgets();
-        m_before.reserve(windows.size());
-        for (QWidget* window : windows)
-            m_before << window;
+        for (QWidget* window : windows) {
+            if (window->isVisible())
+                m_before << window;
+        }
     }
     m_loopLevel = QThread::currentThread()->loopLevel();
     m_installed = true;

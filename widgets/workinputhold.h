@@ -1,7 +1,7 @@
 #pragma once
 // While a work the user waits on runs, the user's hands reach only that
 // work: its own window (a progress, a waiting window) and the windows that
-// open during it (its questions and notices). Clicks, keys, wheel and
+// show during it (its questions and notices). Clicks, keys, wheel and
 // touch on any other window are dropped, as a modal window drops them, so
 // that no second work starts inside the first and no window the work uses
 // is destroyed under it.
@@ -53,9 +53,9 @@ private:
 
     std::function<void()> m_cancel;
     QPointer<QWidget> m_own;
-    // The windows that were there when the work began; a window made later
-    // is the work's own (null once gone, so that a new window at the same
-    // address is not taken for an old one).
+    // The windows shown when the work began; a window shown later is the
+    // work's own (null once gone, so that a new window at the same address
+    // is not taken for an old one).
     QList<QPointer<QWidget>> m_before;
     QList<QPointer<QWidget>> m_closeRequests;
     // The depth of event loops the work began in.

@@ -42,6 +42,7 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMenuBar>
 #include <QRegularExpression>
 #include <QSettings>
 #include <QTextBlock>
@@ -1569,9 +1570,12 @@ private slots:
             if (closeWindow) {
                 alive->close();
             } else {
+                // Datei, then Import, as the user clicks them.
                 QMenu* menu = alive->fileMenu();
-                menu->popup(alive->mapToGlobal(QPoint(20, 20)));
-                QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(import).center());
+                QMenuBar* bar = alive->menuBar();
+                QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(menu->menuAction()).center());
+                if (menu->isVisible())
+                    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(import).center());
                 menu->hide();
             }
             held.release();
