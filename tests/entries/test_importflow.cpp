@@ -46,6 +46,7 @@
 #include <QTextDocument>
 #include <QTranslator>
 #include <QUrlQuery>
+#include <QWindow>
 #include <functional>
 #include <memory>
 #include "testpaths.h"
@@ -1543,6 +1544,64 @@ private slots:
         QCOMPARE(m_answerer.pending(), 0);
         QCOMPARE(preselected, 14);
         QCOMPARE(offered, QList<int>({ 14, 15, TeskDateiDialog::ResultsService }));
+        GemoProps::instance()->setDB(&m_db);
+    }
+
+    // An import started from the main window speaks for it: the file
+    // dialog, the question, the progress of the logos and the report all
+    // stand over that window, none over no window in the middle of the
+    // screen.
+    void importFromTheMainWindowStandsOverIt()
+    {
+        testsupport::HeldDecoding held;
+        const QString path = tournamentWithLogo(QStringLiteral("over.xml"), pngTelling(held.picture(1)));
+        QVERIFY(!path.isEmpty());
+        TeskApplication window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QAction* action = testsupport::actionWithId(window.fileMenu(), 10);
+        QVERIFY(action);
+        m_answerer.clearSeen();
+        // "class|title" of each window of the flow and whether it stood
+        // over the main window.
+        QStringList shown;
+        const auto standing = [&window, &shown](QWidget* w) {
+            const QWindow* over = w->windowHandle() ? w->windowHandle()->transientParent() : nullptr;
+            shown << QStringLiteral("%1 %2").arg(QString::fromLatin1(w->metaObject()->className()),
+                                                 over && over == window.windowHandle() ? "over the window"
+                                                                                       : "over no window");
+        };
+        m_answerer.handleNext([&standing, path](QWidget* w) {
+            standing(w);
+            auto* dialog = qobject_cast<DateiDialog*>(w);
+            QVERIFY(dialog);
+            dialog->formatSelector()->setCurrentId(15);
+            dialog->fileField()->setText(path);
+            dialog->accept();
+        });
+        m_answerer.handleNext([&standing](QWidget* w) {
+            standing(w);
+            auto* box = qobject_cast<QMessageBox*>(w);
+            QVERIFY(box);
+            box->button(QMessageBox::Yes)->click(); // importieren?
+        });
+        m_answerer.handleNextProgress([&standing, &held](QWidget* w) {
+            standing(w);
+            held.release();
+        });
+        m_answerer.handleNext([&standing](QWidget* w) {
+            standing(w);
+            auto* box = qobject_cast<QMessageBox*>(w);
+            QVERIFY(box);
+            box->button(QMessageBox::Ok)->click(); // the report
+        });
+        action->trigger();
+        QCOMPARE(m_answerer.pending(), 0);
+        QVERIFY2(m_answerer.unanswered().isEmpty(), qPrintable(m_answerer.unanswered().join(QLatin1Char('\n'))));
+        QCOMPARE(shown.join(QStringLiteral("; ")),
+                 QStringLiteral("TeskDateiDialog over the window; QMessageBox over the window; "
+                                "QProgressDialog over the window; QMessageBox over the window"));
+        QVERIFY(matchday::storedClubNames(window.database()).contains(QStringLiteral("RV Lörrach")));
         GemoProps::instance()->setDB(&m_db);
     }
 
