@@ -1240,6 +1240,47 @@ private slots:
         }
     }
 
+    // The report names the logos not taken in the order of the file: the
+    // first logo's reading ends last (past its deadline), the second is
+    // refused before any reading, the third's reading fails at once.
+    void logosNotTakenInTheFilesOrder()
+    {
+        const QByteArray unreadable = craftedpictures::withPngChunks(
+            craftedpictures::filledPng(QSize(64, 64), 0xff00ff00u),
+            craftedpictures::pngChunk("tEXt", QByteArray("Comment") + '\0' + QByteArray(6000, 'x')));
+        const auto club = [](const char* name, const QByteArray& logo) {
+            return QStringLiteral("<club><name>%1</name><nation>GER</nation><icon>%2</icon></club>")
+                .arg(QLatin1String(name), QString::fromLatin1(logo.toBase64()));
+        };
+        const QString path = writeXml(QStringLiteral("order.xml"),
+                                      QStringLiteral("<clubs>") + club("RV Anfang", pngTelling("dribble"))
+                                          + club("RV Mitte", "kein Bild") + club("RV Ende", unreadable)
+                                          + QStringLiteral("</clubs>"));
+        QVERIFY(!path.isEmpty());
+        PictureDecoder& decoder = PictureDecoder::instance();
+        const QString realProgram = decoder.program();
+        PictureDecoder::TestLimits limits;
+        limits.wallMilliseconds = 300;
+        limits.greetingMilliseconds = testsupport::machineWaitMs;
+        decoder.setLimitsForTest(limits);
+        decoder.setProgram(testsupport::programDir() + QStringLiteral("/tests/db/faultydecoder"));
+        const auto restore = qScopeGuard([&decoder, realProgram] {
+            decoder.setProgram(realProgram);
+            decoder.setLimitsForTest({});
+            decoder.forgetRefusals();
+        });
+        const QString report = importReport(path);
+        QVERIFY(!report.isEmpty());
+        QStringList named;
+        QRegularExpressionMatchIterator lines
+            = QRegularExpression(QStringLiteral("<li>Logo des Vereins ([^:<]+): ([^<]+)</li>")).globalMatch(report);
+        while (lines.hasNext())
+            named << lines.next().captured(1);
+        QCOMPARE(named, QStringList({ "RV Anfang", "RV Mitte", "RV Ende" }));
+        QVERIFY2(report.contains(QStringLiteral("RV Anfang: diesmal nicht gelesen")), qPrintable(report));
+        QCOMPARE(matchday::storedClubNames(&m_db), QStringList({ "RV Anfang", "RV Ende", "RV Mitte" }));
+    }
+
     // The logos are read while the window turns: the decoding, held until
     // the window turned three times after it was asked for, ends, and the
     // logo is taken.
