@@ -5,6 +5,7 @@
 #include "testmain.h"
 
 #include "dialoganswerer.h"
+#include "recordingprompt.h"
 #include "matchdaydb.h"
 #include "menuids.h"
 #include "craftedpictures.h"
@@ -1336,6 +1337,36 @@ private slots:
         GemoDBList<Athlete> persons;
         QVERIFY(m_db.getAthletes(persons, nullptr, 0));
         QCOMPARE(persons.size(), 0);
+        QCOMPARE(teamCount(&m_db), 0);
+    }
+
+    // The file is read with its progress shown from before the reading on;
+    // Cancel while it is read (a file near the size bound takes a good
+    // many of the progress's steps) stores nothing and says so.
+    void cancelWhileTheFileIsReadStoresNothing()
+    {
+        QByteArray clubs;
+        const QByteArray icon = QByteArray(100 * 1024, 'A');
+        for (int i = 0; clubs.size() < 30 * 1024 * 1024; ++i)
+            clubs += "<club><name>RV " + QByteArray::number(i) + "</name><nation>GER</nation><icon>" + icon
+                + "</icon></club>\n";
+        const QString path = writeXml(QStringLiteral("large.xml"),
+                                      QStringLiteral("<clubs>") + QString::fromLatin1(clubs) + QStringLiteral("</clubs>"));
+        QVERIFY(!path.isEmpty());
+        testsupport::RecordingPrompt prompt;
+        prompt.cancelProgressAtStep(2);
+        TeskImportDialog flow(false);
+        chooseInFileDialog(15, path);
+        QVERIFY(!flow.import(&m_db, true));
+        QCOMPARE(m_answerer.pending(), 0);
+        QCOMPARE(prompt.progressSeen(), QStringList({ "Import|Die Datei wird gelesen." }));
+        QCOMPARE(prompt.progressSteps(), 2);
+        QCOMPARE(prompt.seen().size(), 1);
+        QCOMPARE(prompt.lastText().section(QLatin1Char('|'), 1),
+                 QStringLiteral("<html>Der Import wurde beim Lesen der Datei abgebrochen.<p>Die Datenbank wurde nicht "
+                                "verändert.</html>"));
+        QCOMPARE(matchday::storedClubNames(&m_db), QStringList());
+        QCOMPARE(m_db.count("sportler"), 0);
         QCOMPARE(teamCount(&m_db), 0);
     }
 
