@@ -109,24 +109,29 @@ QByteArray heavyLogo(int i)
         base, craftedpictures::pngChunk("tEXt", QByteArray("Comment") + '\0' + QByteArray::number(i)));
 }
 
-// A legal heavy logo in colour: bands of colours of its own, crossed by a
-// diagonal (which makes each row a row of its own to the packer).
+// A legal heavy logo in colour: bands of colours crossed by a diagonal
+// (which makes each row a row of its own to the packer), each with a text
+// of its own as the grey ones.
 QByteArray colourLogo(int i)
 {
-    QImage image(4096, 4096, QImage::Format_RGB32);
-    QPainter painter(&image);
-    const int bands = 8;
-    for (int b = 0; b < bands; ++b)
-        painter.fillRect(0, b * image.height() / bands, image.width(), image.height() / bands + 1,
-                         QColor::fromHsv((b * 37 + i * 7) % 360, 200, 230));
-    painter.setPen(QPen(QColor::fromHsv((i * 13) % 360, 255, 160), 24));
-    painter.drawLine(0, 0, image.width() - 1, image.height() - 1);
-    painter.end();
-    QByteArray png;
-    QBuffer out(&png);
-    out.open(QIODevice::WriteOnly);
-    image.save(&out, "PNG", 0);
-    return png;
+    static const QByteArray base = [] {
+        QImage image(4096, 4096, QImage::Format_RGB32);
+        QPainter painter(&image);
+        const int bands = 8;
+        for (int b = 0; b < bands; ++b)
+            painter.fillRect(0, b * image.height() / bands, image.width(), image.height() / bands + 1,
+                             QColor::fromHsv(b * 37 % 360, 200, 230));
+        painter.setPen(QPen(QColor(20, 40, 200), 24));
+        painter.drawLine(0, 0, image.width() - 1, image.height() - 1);
+        painter.end();
+        QByteArray png;
+        QBuffer out(&png);
+        out.open(QIODevice::WriteOnly);
+        image.save(&out, "PNG", 0);
+        return png;
+    }();
+    return craftedpictures::withPngChunks(
+        base, craftedpictures::pngChunk("tEXt", QByteArray("Comment") + '\0' + QByteArray::number(i)));
 }
 
 QString writeEntry(const QString& name, int count, const std::function<QByteArray(int)>& logo, qint64* bytes)

@@ -249,6 +249,10 @@ bool TeskXmlConverter::readLogos(GemoDBList<Club>& clubs, const std::function<bo
             sinceTurn.restart();
         }
     }
+    // A Cancel pressed while the last ones were made counts as well:
+    // nothing is taken yet.
+    if (!pictures.isEmpty() && !waiting(steps, steps))
+        return false;
     for (Club& club : clubs) {
         const auto found = at.constFind(club.logo.sentBytes());
         if (club.logo.sentPacking() != RecordPicture::Packing::AsGiven || found == at.constEnd())

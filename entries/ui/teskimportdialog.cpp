@@ -295,7 +295,8 @@ std::unique_ptr<TeskImport> TeskImportDialog::createImporter(const QString& file
     case RegistrationTeskCsv:
         // Faulty persons of a list are counted and left out; the rest comes in.
         m_skipFaultyAthletes = true;
-        return std::make_unique<TeskCsvImport>(fileName, TeskCsvImportOptionsDialog::chooser(teskimportdialog::flowWindow()));
+        return std::make_unique<TeskCsvImport>(fileName,
+                                               TeskCsvImportOptionsDialog::chooser(teskimportdialog::flowWindow()));
     case TeskDateiDialog::ResultsService:
         return std::make_unique<CycleballImport>(fileName, std::make_unique<CycleballImportSource>(),
                                                  CycleballImportOptionsDialog::chooser(teskimportdialog::flowWindow()));

@@ -31,6 +31,8 @@
 #include "admin/ui/teskteamedit.h"
 
 #include <QAbstractButton>
+#include <QBuffer>
+#include <QImage>
 #include <QAction>
 #include <QPointer>
 #include <QProgressDialog>
@@ -1337,6 +1339,108 @@ private slots:
         GemoDBList<Athlete> persons;
         QVERIFY(m_db.getAthletes(persons, nullptr, 0));
         QCOMPARE(persons.size(), 0);
+        QCOMPARE(teamCount(&m_db), 0);
+    }
+
+    // Three clubs with three logos of their own, read side by side: each
+    // club is stored with its own, as its pixels show.
+    void logosReadSideBySideEachStoredWithItsClub()
+    {
+        const QList<QPair<QString, QRgb>> clubs { { QStringLiteral("RV Rot"), qRgb(220, 0, 0) },
+                                                  { QStringLiteral("RV Grün"), qRgb(0, 160, 0) },
+                                                  { QStringLiteral("RV Blau"), qRgb(0, 0, 230) } };
+        QString body = QStringLiteral("<clubs>");
+        for (const auto& club : clubs) {
+            // Larger than a stored logo: each is read, scaled and made a PNG.
+            const QByteArray logo = craftedpictures::filledPng(QSize(400, 400), club.second);
+            body += QStringLiteral("<club><name>%1</name><nation>GER</nation><icon>%2</icon></club>")
+                        .arg(club.first, QString::fromLatin1(logo.toBase64()));
+        }
+        const QString path = writeXml(QStringLiteral("three.xml"), body + QStringLiteral("</clubs>"));
+        QVERIFY(!path.isEmpty());
+        PictureDecoder::instance().forgetRefusals();
+        const QString report = importReport(path);
+        QVERIFY(!report.isEmpty());
+        QVERIFY2(!report.contains(QStringLiteral("Logos nicht übernommen")), qPrintable(report));
+        for (const auto& club : clubs) {
+            const QImage stored = QImage::fromData(storedLogo(club.first).unpacked("test logo"));
+            QCOMPARE(stored.size(), Club::logoSize());
+            QCOMPARE(QColor(stored.pixel(150, 150)).name(), QColor(club.second).name());
+        }
+    }
+
+    // Cancel in the logos' progress while the last logo is read, while
+    // their PNGs are made and at the last of them: nothing of the file is
+    // stored (no club, person or team), and the box says so.
+    void cancelAtTheLogosEndStoresNothing_data()
+    {
+        QTest::addColumn<QString>("when");
+        QTest::newRow("while the last logo is read") << QStringLiteral("last read");
+        QTest::newRow("while the PNGs are made") << QStringLiteral("making");
+        QTest::newRow("at the last logo made") << QStringLiteral("last made");
+    }
+
+    void cancelAtTheLogosEndStoresNothing()
+    {
+        QFETCH(QString, when);
+        // The real decoding program makes the PNGs' pictures; the stand-in
+        // holds the last logo.
+        std::unique_ptr<testsupport::HeldDecoding> held;
+        QList<QByteArray> logos;
+        if (when == QLatin1String("making")) {
+            // Logos of many colours that go to PNG (JPEGs): making them
+            // takes several of the progress's steps.
+            for (int i = 0; i < 80; ++i) {
+                QImage image(300, 300, QImage::Format_RGB32);
+                for (int y = 0; y < image.height(); ++y)
+                    for (int x = 0; x < image.width(); ++x)
+                        image.setPixel(x, y, qRgb((x * y + i) & 0xff, (x * 7 + y * i) & 0xff, (x ^ y ^ i) & 0xff));
+                QByteArray jpeg;
+                QBuffer out(&jpeg);
+                out.open(QIODevice::WriteOnly);
+                QVERIFY(image.save(&out, "JPEG", 95));
+                logos << jpeg;
+            }
+        } else {
+            held = std::make_unique<testsupport::HeldDecoding>();
+            logos << pngTelling("first") << pngTelling("second")
+                  << pngTelling(when == QLatin1String("last read") ? held->picture(1) : QByteArray("third"));
+        }
+        QString body = QStringLiteral("<clubs>");
+        for (int i = 0; i < logos.size(); ++i)
+            body += QStringLiteral("<club><name>RV %1</name><nation>GER</nation><icon>%2</icon></club>")
+                        .arg(i)
+                        .arg(QString::fromLatin1(logos.at(i).toBase64()));
+        body += QStringLiteral("<club><name>RV Adorf</name><nation>GER</nation></club></clubs>")
+            + xmlClubAndTeam(QStringLiteral("Adorf 1"), QStringLiteral("cycleball elite"),
+                             { "Anna Ahrens", "Bea Brandt" });
+        const QString path = writeXml(QStringLiteral("cancelled.xml"), body);
+        QVERIFY(!path.isEmpty());
+
+        testsupport::RecordingPrompt prompt;
+        // The second progress is the logos'.
+        prompt.cancelProgressWhen([&prompt, &held, when](int done, int total) {
+            if (prompt.progressSeen().size() != 2)
+                return false;
+            if (when == QLatin1String("last read"))
+                return held->asked();
+            if (when == QLatin1String("making"))
+                return done > total / 2 && done < total;
+            return done == total;
+        });
+        prompt.answerYes(); // importieren?
+        TeskImportDialog flow(false);
+        chooseInFileDialog(15, path);
+        QVERIFY(!flow.import(&m_db, true));
+        QCOMPARE(m_answerer.pending(), 0);
+        QCOMPARE(prompt.pending(), 0);
+        QCOMPARE(prompt.progressSeen(),
+                 QStringList({ "Import|Die Datei wird gelesen.", "Import|Die Logos der Datei werden gelesen." }));
+        QVERIFY2(prompt.lastText().contains(QStringLiteral("Der Import wurde beim Lesen der Logos abgebrochen.<p>"
+                                                           "Die Datenbank wurde nicht verändert.")),
+                 qPrintable(prompt.lastText()));
+        QCOMPARE(matchday::storedClubNames(&m_db), QStringList());
+        QCOMPARE(m_db.count("sportler"), 0);
         QCOMPARE(teamCount(&m_db), 0);
     }
 
