@@ -12,6 +12,7 @@
 #include "matchday/ui/teskcompetitionedit.h"
 #include "db/gemoprops.h"
 #include "db/textformat.h"
+#include "db/userprompt.h"
 #include "db/wavefile.h"
 #include "documents/ui/teskcompetitioncreator.h"
 #include "entries/ui/teskimportdialog.h"
@@ -165,7 +166,9 @@ void TeskApplication::open()
 
 void TeskApplication::import()
 {
-    // The flow tells its failures itself.
+    // The flow tells its failures itself; its questions, progress and
+    // editors stand over this window, where the user started it.
+    const UserPrompt::SpeakingFor speaking(this);
     TeskImportDialog flow(false);
     flow.import(&m_db, false);
 }

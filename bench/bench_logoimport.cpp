@@ -1,7 +1,9 @@
 // The XML entry import of a file of 300 clubs, each with a logo of its own:
-// ordinary logos (300 x 300, as the program writes them) and legal heavy
-// ones (4,096 x 4,096 PNGs of some 75 KB each, the largest the import
-// takes). Measured: the processor time of the program and of its decoding
+// ordinary logos (300 x 300, as the program writes them), legal heavy
+// ones (4,096 x 4,096 PNGs, the largest the import takes, in grey) and
+// heavy colour ones (4,096 x 4,096 in colour, some 72 KB each: a file of
+// about 29 MB, near the file's bound, whose parsing alone takes tenths of
+// a second). Measured: the processor time of the program and of its decoding
 // programs, the peak memory of both, the wall-clock time and the longest
 // time the window did not turn (a timer of 5 ms, the program's own prompt
 // and its progress window). Goals: a heavy logo under 0.1 s of the
@@ -26,6 +28,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
+#include <QPainter>
 #include <QTimer>
 #include <algorithm>
 #include <cstdio>
@@ -100,6 +103,31 @@ QByteArray heavyLogo(int i)
         QBuffer out(&png);
         out.open(QIODevice::WriteOnly);
         black.save(&out, "PNG", 0);
+        return png;
+    }();
+    return craftedpictures::withPngChunks(
+        base, craftedpictures::pngChunk("tEXt", QByteArray("Comment") + '\0' + QByteArray::number(i)));
+}
+
+// A legal heavy logo in colour: bands of colours crossed by a diagonal
+// (which makes each row a row of its own to the packer), each with a text
+// of its own as the grey ones.
+QByteArray colourLogo(int i)
+{
+    static const QByteArray base = [] {
+        QImage image(4096, 4096, QImage::Format_RGB32);
+        QPainter painter(&image);
+        const int bands = 8;
+        for (int b = 0; b < bands; ++b)
+            painter.fillRect(0, b * image.height() / bands, image.width(), image.height() / bands + 1,
+                             QColor::fromHsv(b * 37 % 360, 200, 230));
+        painter.setPen(QPen(QColor(20, 40, 200), 24));
+        painter.drawLine(0, 0, image.width() - 1, image.height() - 1);
+        painter.end();
+        QByteArray png;
+        QBuffer out(&png);
+        out.open(QIODevice::WriteOnly);
+        image.save(&out, "PNG", 0);
         return png;
     }();
     return craftedpictures::withPngChunks(
@@ -203,7 +231,8 @@ int main(int argc, char** argv)
         bool heavy;
     };
     const Row rows[] = {{"ordinary logos (300 x 300)", ordinaryLogo, false},
-                        {"heavy logos (4,096 x 4,096)", heavyLogo, true}};
+                        {"heavy logos (4,096 x 4,096)", heavyLogo, true},
+                        {"heavy colour logos (4,096 x 4,096)", colourLogo, true}};
     for (const Row& row : rows) {
         qint64 bytes = 0;
         const QString path = writeEntry(QStringLiteral("logos.xml"), count, row.logo, &bytes);

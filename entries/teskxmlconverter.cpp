@@ -11,6 +11,8 @@
 #include <QElapsedTimer>
 #include <QImage>
 
+#include <algorithm>
+
 const char* const KEY_ROOT = "cycleball_notification";
 const char* const KEY_VERSION = "version";
 const char* const KEY_SAISON = "saison";
@@ -247,6 +249,10 @@ bool TeskXmlConverter::readLogos(GemoDBList<Club>& clubs, const std::function<bo
             sinceTurn.restart();
         }
     }
+    // A Cancel pressed while the last ones were made counts as well:
+    // nothing is taken yet.
+    if (!pictures.isEmpty() && !waiting(steps, steps))
+        return false;
     for (Club& club : clubs) {
         const auto found = at.constFind(club.logo.sentBytes());
         if (club.logo.sentPacking() != RecordPicture::Packing::AsGiven || found == at.constEnd())
@@ -255,6 +261,9 @@ bool TeskXmlConverter::readLogos(GemoDBList<Club>& clubs, const std::function<bo
         if (!notTaken.at(found.value()).isEmpty())
             noteLogoNotTaken(club.name, notTaken.at(found.value()));
     }
+    std::stable_sort(m_logosNotTaken.begin(), m_logosNotTaken.end(), [this](const QString& a, const QString& b) {
+        return m_notTakenPlaces.value(a) < m_notTakenPlaces.value(b);
+    });
     return true;
 }
 
@@ -305,6 +314,8 @@ void TeskXmlConverter::noteLogoNotTaken(const QString& club, const QString& reas
     const QString line = tr("Logo des Vereins %1: %2").arg(club.toHtmlEscaped(), reason.toHtmlEscaped());
     if (!m_logosNotTaken.contains(line))
         m_logosNotTaken << line;
+    if (!m_notTakenPlaces.contains(line))
+        m_notTakenPlaces.insert(line, m_logoPlaces.value(club, m_logoPlaces.size()));
 }
 
 // ---------------------------------------------------------------------------
@@ -616,6 +627,8 @@ bool TeskXmlConverter::readClub(const QDomNode& node, Club& club,
     club.federation = childText(node, teskxmlconverter::key(KEY_FEDERATION));
     const QString icon = childText(node, teskxmlconverter::key(KEY_ICON));
     if (!icon.isEmpty()) {
+        if (!m_logoPlaces.contains(club.name))
+            m_logoPlaces.insert(club.name, m_logoPlaces.size());
         QString notTaken;
         const QByteArray data = logoBytes(icon, &notTaken);
         // Read with the others' (readLogos).

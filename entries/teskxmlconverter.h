@@ -15,6 +15,7 @@
 #include "entries/xmlconverter.h"
 #include "pictures/picturereader.h"
 
+#include <QHash>
 #include <QSet>
 #include <QStringList>
 
@@ -222,7 +223,8 @@ public:
     QStringList m_unreadable;
     // The clubs whose logo the readers did not take, and why, one
     // HTML-escaped line each (the club comes without it: a stored logo
-    // stays). The readers only add to it.
+    // stays), in the order of the logos in the file. The readers only add
+    // to it.
     QStringList m_logosNotTaken;
     // Why the last readResponsible found no club name where the file has a
     // club element; empty otherwise.
@@ -247,4 +249,9 @@ private:
     QString m_venueOwner;
     // The pictures the readers left to readLogos.
     QSet<QByteArray> m_unreadLogos;
+    // The place in the file of each club's first logo, and of each line of
+    // m_logosNotTaken: a logo refused before reading is noted at once, one
+    // not read only once all are read.
+    QHash<QString, int> m_logoPlaces;
+    QHash<QString, int> m_notTakenPlaces;
 };

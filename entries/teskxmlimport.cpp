@@ -1,13 +1,16 @@
 #include "entries/teskxmlimport.h"
 
 #include "competition/teskcompetition.h"
+#include "entries/xmlfilereading.h"
 #include "entries/xmlinputcheck.h"
 #include "db/userprompt.h"
 
 #include <QCoreApplication>
 #include <QDebug>
-#include <QFile>
 #include <QThread>
+
+#include <functional>
+#include <memory>
 
 namespace {
 
@@ -17,15 +20,20 @@ QString notEntryFile()
                                        "Die Datei enthält nicht das erwartete Datenformat.");
 }
 
+// A file read back on a thread of its own (the export's check) shows no
+// progress of its own.
+bool onWindowThread()
+{
+    QCoreApplication* application = QCoreApplication::instance();
+    return application && QThread::currentThread() == application->thread();
+}
+
 // Reads the clubs' logos side by side while the window turns; a file of
 // many logos shows its progress and can be stopped. False when the user
 // stopped it.
 bool readLogos(TeskXmlConverter& converter, GemoDBList<Club>& clubs)
 {
-    // A file read back on a thread of its own (the export's check) shows
-    // no progress of its own.
-    QCoreApplication* application = QCoreApplication::instance();
-    if (!application || QThread::currentThread() != application->thread())
+    if (!onWindowThread())
         return converter.readLogos(clubs, [](int, int) { return true; });
     std::unique_ptr<UserPrompt::Progress> progress;
     const auto waiting = [&progress](int done, int total) {
@@ -38,22 +46,39 @@ bool readLogos(TeskXmlConverter& converter, GemoDBList<Club>& clubs)
     return converter.readLogos(clubs, waiting);
 }
 
+// The waiting of the file's reading: on the window's thread the window
+// turns and shows its progress, which can stop it; elsewhere it just waits.
+std::function<bool(int, int)> readingProgress()
+{
+    if (!onWindowThread())
+        return [](int, int) { return true; };
+    // Begun at once, before the reading: a large file shows it in time.
+    auto progress = std::shared_ptr<UserPrompt::Progress>(UserPrompt::current()->beginProgress(
+        QCoreApplication::translate("TeskXmlImport", "Import"),
+        QCoreApplication::translate("TeskXmlImport", "Die Datei wird gelesen.")));
+    return [progress](int done, int total) { return progress->step(done, total); };
+}
+
 } // namespace
 
 TeskXmlImport::TeskXmlImport(const QString& fileName)
     : TeskImport(fileName)
 {
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly)) {
+    const XmlFileReading reading(fileName, readingProgress());
+    switch (reading.outcome()) {
+    case XmlFileReading::Outcome::NotOpened:
         m_errorText = QCoreApplication::translate("AddressImport", "file couldn't be opened");
         return;
+    case XmlFileReading::Outcome::Stopped:
+        // Nothing of the file is taken: the flow says that the database
+        // stays as it was.
+        m_errorText = QCoreApplication::translate("TeskXmlImport",
+                                                  "Der Import wurde beim Lesen der Datei abgebrochen.");
+        return;
+    case XmlFileReading::Outcome::Read:
+        break;
     }
-    // Read at once and closed again: the file stays free for the user. One
-    // byte beyond the size limit tells a file that is too large, also one
-    // that never ends.
-    const QByteArray content = file.read(XmlInputCheck::maxFileBytes + 1);
-    file.close();
-    readContent(content);
+    takeChecked(reading.check(), reading.document());
 }
 
 TeskXmlImport::TeskXmlImport(FromContent, const QByteArray& content)
@@ -73,6 +98,11 @@ void TeskXmlImport::readContent(const QByteArray& content)
     // a file that has shown that it costs no more than its size is kept.
     QDomDocument parsed;
     const XmlInputCheck check(content, &parsed);
+    takeChecked(check, parsed);
+}
+
+void TeskXmlImport::takeChecked(const XmlInputCheck& check, const QDomDocument& parsed)
+{
     if (!check.passed()) {
         // A damaged file is refused as a whole: reading what the parser got
         // up to the damage would import a part of the entry without notice.

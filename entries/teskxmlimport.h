@@ -1,7 +1,9 @@
 #pragma once
 // The importer of the XML entry and competition file. The file is read and
-// parsed once, at construction; every reading operation then works on the
-// parsed document through the importer's own converter.
+// parsed once, at construction, away from the calling thread; on the
+// window's thread its progress shows meanwhile, and the user can stop it
+// (errorText() says so, nothing is read). Every reading operation then
+// works on the parsed document through the importer's own converter.
 //
 // A file that cannot be opened, is not well-formed XML, fails the check of
 // outside XML (XmlInputCheck) or has another root element is refused:
@@ -16,6 +18,8 @@
 #include <QString>
 #include <QStringList>
 #include <memory>
+
+class XmlInputCheck;
 
 class TeskXmlImport : public TeskImport
 {
@@ -61,6 +65,9 @@ private:
     TeskXmlImport(FromContent, const QByteArray& content);
     // Checks and parses the content; refused, errorText() says why.
     void readContent(const QByteArray& content);
+    // Keeps the document of a content that passed its check and has the
+    // root of an entry file; refused, errorText() says why.
+    void takeChecked(const XmlInputCheck& check, const QDomDocument& parsed);
 
     QDomDocument m_document;
     TeskXmlConverter m_converter;

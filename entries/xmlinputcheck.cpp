@@ -154,7 +154,7 @@ bool declaresNamespace(const Char* text, qint64 at)
 
 } // namespace xmlinputcheck
 
-XmlInputCheck::XmlInputCheck(const QByteArray& content, QDomDocument* document)
+XmlInputCheck::XmlInputCheck(const QByteArray& content, QDomDocument* document, Watch* watch)
 {
     if (document)
         *document = QDomDocument();
@@ -166,7 +166,7 @@ XmlInputCheck::XmlInputCheck(const QByteArray& content, QDomDocument* document)
     if (decoded.unknown) {
         // The parser stops at the declaration and says so; nothing behind
         // it is read.
-        read(content, document);
+        read(content, document, watch);
     } else if (decoded.isText) {
         if (!scanMarkup(decoded.text.constData(), decoded.text.size()))
             return;
@@ -179,12 +179,12 @@ XmlInputCheck::XmlInputCheck(const QByteArray& content, QDomDocument* document)
                          before.count(QLatin1Char('\n')) + 1, at - lineStart + 1);
             return;
         }
-        read(decoded.text, document);
+        read(decoded.text, document, watch);
     } else {
         const auto* bytes = reinterpret_cast<const uchar*>(content.constData());
         if (!scanMarkup(bytes + decoded.start, content.size() - decoded.start))
             return;
-        read(content, document);
+        read(content, document, watch);
     }
     if (!passed() && document)
         *document = QDomDocument();
@@ -248,7 +248,7 @@ bool XmlInputCheck::scanMarkup(const Char* text, qint64 size)
 }
 
 template <class Source>
-void XmlInputCheck::read(const Source& source, QDomDocument* document)
+void XmlInputCheck::read(const Source& source, QDomDocument* document, Watch* watch)
 {
     QXmlStreamReader reader(source);
     // The document's node is taken once it exists: an empty document is
@@ -259,6 +259,13 @@ void XmlInputCheck::read(const Source& source, QDomDocument* document)
     int depth = 0;
     qint64 nodes = 0;
     while (!reader.atEnd()) {
+        if (watch) {
+            if (watch->stop) {
+                m_fault = Fault::Stopped;
+                return;
+            }
+            watch->parsed = reader.characterOffset();
+        }
         switch (reader.readNext()) {
         case QXmlStreamReader::DTD:
             m_fault = Fault::DocumentType;
@@ -351,6 +358,7 @@ QString XmlInputCheck::reasonFor(Fault fault)
     switch (fault) {
     case Fault::None:
     case Fault::Malformed:
+    case Fault::Stopped:
         return QString();
     case Fault::DocumentType:
         return tr("Die Datei deklariert einen Dokumenttyp; Austauschdateien enthalten keinen.");

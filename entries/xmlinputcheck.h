@@ -18,6 +18,8 @@
 #include <QDomDocument>
 #include <QString>
 
+#include <atomic>
+
 class XmlInputCheck
 {
     Q_DECLARE_TR_FUNCTIONS(XmlInputCheck)
@@ -33,6 +35,8 @@ public:
         TooManyNamespaces,
         TextTooLong,
         TooManyNodes,
+        // Stopped from outside (see Watch) before the reading ended.
+        Stopped,
     };
 
     // Element levels a file may have, the root element being the first.
@@ -53,16 +57,26 @@ public:
     // thousand, an entry of a thousand teams of five about 95,000.
     static constexpr int maxNodes = 250000;
 
+    // Lets another thread follow a check that runs on a thread of its own
+    // and stop it: parsed counts the characters read so far; once stop is
+    // set, the check ends within a piece of the file, refused as Stopped.
+    struct Watch
+    {
+        std::atomic<qint64> parsed { 0 };
+        std::atomic<bool> stop { false };
+    };
+
     // Builds the document into document when one is given; it is left
     // empty when the file does not pass.
-    explicit XmlInputCheck(const QByteArray& content, QDomDocument* document = nullptr);
+    explicit XmlInputCheck(const QByteArray& content, QDomDocument* document = nullptr, Watch* watch = nullptr);
 
     bool passed() const { return m_fault == Fault::None; }
     Fault fault() const { return m_fault; }
     // Why the file was refused, as plain text; empty when it passed.
     QString reason() const;
     // The same for a fault found without reading (a writer that counts
-    // what it writes); not for Malformed, which names the parser's finding.
+    // what it writes); not for Malformed, which names the parser's finding,
+    // nor for Stopped, which the one who stopped it tells.
     static QString reasonFor(Fault fault);
 
 private:
@@ -72,7 +86,7 @@ private:
     bool scanMarkup(const Char* text, qint64 size);
     // The streaming read, building document when one is given.
     template <class Source>
-    void read(const Source& source, QDomDocument* document);
+    void read(const Source& source, QDomDocument* document, Watch* watch);
     void setMalformed(const QString& message, qint64 line, qint64 column);
 
     Fault m_fault = Fault::None;

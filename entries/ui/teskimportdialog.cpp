@@ -32,9 +32,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
-#include <QMessageBox>
 #include <QRegularExpression>
 #include <QUrl>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -45,13 +45,32 @@ const char* const importPathKey = "MELDE_IMPORT_PATH";
 // The longest stem of a competition's database file; longer names are cut.
 const int maxStemLength = 80;
 
-// The flow's yes/no questions: Yes is the default; the answer given.
-int ask(const QString& text)
+// The window the flow speaks for: the one the user started it in, or
+// none.
+QWidget* flowWindow()
 {
-    QMessageBox box(QMessageBox::Question, QStringLiteral("Import"), text,
-                    QMessageBox::Yes | QMessageBox::No, nullptr);
-    box.setDefaultButton(QMessageBox::Yes);
-    return box.exec();
+    auto* part = qobject_cast<QWidget*>(UserPrompt::speaker());
+    return part ? part->window() : nullptr;
+}
+
+// A window of the flow made without a parent (an editor, the file dialog)
+// stands over the flow's window as a box parented to it does; without it,
+// the window system places it over no window, in the middle of the screen.
+void standOver(QWidget* dialog)
+{
+    QWidget* over = flowWindow();
+    if (!dialog || !over || dialog->parentWidget() || dialog == over)
+        return;
+    dialog->winId();
+    over->winId();
+    if (QWindow* handle = dialog->windowHandle())
+        handle->setTransientParent(over->windowHandle());
+}
+
+// The flow's yes/no questions: Yes is the default; true on Yes.
+bool ask(const QString& text)
+{
+    return UserPrompt::current()->askYesNo(QStringLiteral("Import"), text, UserPrompt::Answer::Yes);
 }
 
 // Editors delete themselves when closed; exec() does so as well. An
@@ -70,6 +89,7 @@ void runModal(QDialog* editor)
     } else {
         editor->setWindowModality(Qt::ApplicationModal);
     }
+    standOver(editor);
     editor->exec();
 }
 
@@ -230,14 +250,12 @@ bool TeskImportDialog::confirmCompetition(TeskImport* importer, TeskDB* db, QStr
                    + QStringLiteral("<p>");
     } else if (!uuid->isEmpty()
                && teskimportdialog::ask(summary + tr("Wollen Sie den Wettbewerb jetzt <b>durchführen</b>?")
-                                        + QStringLiteral("<p>"))
-                   == QMessageBox::Yes) {
+                                        + QStringLiteral("<p>"))) {
         // Run in a file of its own: the import goes there without a
         // second question.
         return openOwnDatabase(db, event.name);
     }
-    return teskimportdialog::ask(summary + tr("Wollen Sie die Daten <b>importieren</b>?") + QStringLiteral(" <p>"))
-        != QMessageBox::No;
+    return teskimportdialog::ask(summary + tr("Wollen Sie die Daten <b>importieren</b>?") + QStringLiteral(" <p>"));
 }
 
 bool TeskImportDialog::chooseFile(QString* fileName, int* format)
@@ -254,6 +272,7 @@ bool TeskImportDialog::chooseFile(QString* fileName, int* format)
         m_DateiDialog = std::make_unique<TeskDateiDialog>(nullptr, true, formats,
                                                           RegistrationTeskCsv, &m_interactive);
     }
+    teskimportdialog::standOver(m_DateiDialog.get());
     m_DateiDialog->setInteractive(m_interactive);
     const QString folder = importPath();
     m_DateiDialog->setPath(folder);
@@ -276,10 +295,11 @@ std::unique_ptr<TeskImport> TeskImportDialog::createImporter(const QString& file
     case RegistrationTeskCsv:
         // Faulty persons of a list are counted and left out; the rest comes in.
         m_skipFaultyAthletes = true;
-        return std::make_unique<TeskCsvImport>(fileName, TeskCsvImportOptionsDialog::chooser(nullptr));
+        return std::make_unique<TeskCsvImport>(fileName,
+                                               TeskCsvImportOptionsDialog::chooser(teskimportdialog::flowWindow()));
     case TeskDateiDialog::ResultsService:
         return std::make_unique<CycleballImport>(fileName, std::make_unique<CycleballImportSource>(),
-                                                 CycleballImportOptionsDialog::chooser(nullptr));
+                                                 CycleballImportOptionsDialog::chooser(teskimportdialog::flowWindow()));
     default:
         return nullptr;
     }
@@ -416,7 +436,7 @@ bool TeskImportDialog::openOwnDatabase(TeskDB* db, const QString& competitionNam
     });
     const QFileInfo existing(named);
     if (!isReserved && existing.exists() && !existing.isSymLink()
-        && askToContinue(existing) == QMessageBox::Yes)
+        && askToContinue(existing))
         return DatabaseSwitch::switchDatabase(db, named, false);
     // Nothing is moved or replaced: the new competition gets a free name.
     const QString path = freeDatabasePath(named, reserved);
@@ -431,14 +451,13 @@ bool TeskImportDialog::openOwnDatabase(TeskDB* db, const QString& competitionNam
     return DatabaseSwitch::switchDatabase(db, path, false);
 }
 
-int TeskImportDialog::askToContinue(const QFileInfo& existing)
+bool TeskImportDialog::askToContinue(const QFileInfo& existing)
 {
     const QString question =
         tr("Es existiert bereits <b>gleichnamiger Wettkampf</b>!<p>zuletzt bearbeitet: "
            "<b>%1</b><p>Wollen Sie den existierenden Wettkampf <b>fortsetzen?</b>")
             .arg(QLocale::system().toString(existing.lastModified(), QLocale::ShortFormat));
-    return QMessageBox::question(nullptr, QString(), question, QMessageBox::Yes | QMessageBox::No,
-                                 QMessageBox::NoButton);
+    return teskimportdialog::ask(question);
 }
 
 bool TeskImportDialog::merge(TeskImport* importer, TeskDB* db, bool silent)

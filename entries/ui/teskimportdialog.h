@@ -90,8 +90,8 @@ private:
     // alternative database, or else a file of its own in the database
     // folder; false when the user or the switch refused.
     bool openOwnDatabase(TeskDB* db, const QString& competitionName);
-    // Whether to continue the competition in an existing file; the answer.
-    static int askToContinue(const QFileInfo& existing);
+    // Whether to continue the competition in an existing file; true on Yes.
+    static bool askToContinue(const QFileInfo& existing);
     bool merge(TeskImport* importer, TeskDB* db, bool silent);
     // Opens the competition read from the file in the competition editor.
     bool openCompetition(TeskCompetition& competition, TeskDB* db);

@@ -5,6 +5,7 @@
 #include "testmain.h"
 
 #include "dialoganswerer.h"
+#include "recordingprompt.h"
 #include "matchdaydb.h"
 #include "menuids.h"
 #include "craftedpictures.h"
@@ -32,6 +33,8 @@
 #include "admin/ui/teskteamedit.h"
 
 #include <QAbstractButton>
+#include <QBuffer>
+#include <QImage>
 #include <QAction>
 #include <QPointer>
 #include <QProgressDialog>
@@ -49,6 +52,7 @@
 #include <QTextDocument>
 #include <QTranslator>
 #include <QUrlQuery>
+#include <QWindow>
 #include <functional>
 #include <memory>
 #include "testpaths.h"
@@ -1242,6 +1246,47 @@ private slots:
         }
     }
 
+    // The report names the logos not taken in the order of the file: the
+    // first logo's reading ends last (past its deadline), the second is
+    // refused before any reading, the third's reading fails at once.
+    void logosNotTakenInTheFilesOrder()
+    {
+        const QByteArray unreadable = craftedpictures::withPngChunks(
+            craftedpictures::filledPng(QSize(64, 64), 0xff00ff00u),
+            craftedpictures::pngChunk("tEXt", QByteArray("Comment") + '\0' + QByteArray(6000, 'x')));
+        const auto club = [](const char* name, const QByteArray& logo) {
+            return QStringLiteral("<club><name>%1</name><nation>GER</nation><icon>%2</icon></club>")
+                .arg(QLatin1String(name), QString::fromLatin1(logo.toBase64()));
+        };
+        const QString path = writeXml(QStringLiteral("order.xml"),
+                                      QStringLiteral("<clubs>") + club("RV Anfang", pngTelling("dribble"))
+                                          + club("RV Mitte", "kein Bild") + club("RV Ende", unreadable)
+                                          + QStringLiteral("</clubs>"));
+        QVERIFY(!path.isEmpty());
+        PictureDecoder& decoder = PictureDecoder::instance();
+        const QString realProgram = decoder.program();
+        PictureDecoder::TestLimits limits;
+        limits.wallMilliseconds = 300;
+        limits.greetingMilliseconds = testsupport::machineWaitMs;
+        decoder.setLimitsForTest(limits);
+        decoder.setProgram(testsupport::programDir() + QStringLiteral("/tests/db/faultydecoder"));
+        const auto restore = qScopeGuard([&decoder, realProgram] {
+            decoder.setProgram(realProgram);
+            decoder.setLimitsForTest({});
+            decoder.forgetRefusals();
+        });
+        const QString report = importReport(path);
+        QVERIFY(!report.isEmpty());
+        QStringList named;
+        QRegularExpressionMatchIterator lines
+            = QRegularExpression(QStringLiteral("<li>Logo des Vereins ([^:<]+): ([^<]+)</li>")).globalMatch(report);
+        while (lines.hasNext())
+            named << lines.next().captured(1);
+        QCOMPARE(named, QStringList({ "RV Anfang", "RV Mitte", "RV Ende" }));
+        QVERIFY2(report.contains(QStringLiteral("RV Anfang: diesmal nicht gelesen")), qPrintable(report));
+        QCOMPARE(matchday::storedClubNames(&m_db), QStringList({ "RV Anfang", "RV Ende", "RV Mitte" }));
+    }
+
     // The logos are read while the window turns: the decoding, held until
     // the window turned three times after it was asked for, ends, and the
     // logo is taken.
@@ -1297,6 +1342,138 @@ private slots:
         GemoDBList<Athlete> persons;
         QVERIFY(m_db.getAthletes(persons, nullptr, 0));
         QCOMPARE(persons.size(), 0);
+        QCOMPARE(teamCount(&m_db), 0);
+    }
+
+    // Three clubs with three logos of their own, read side by side: each
+    // club is stored with its own, as its pixels show.
+    void logosReadSideBySideEachStoredWithItsClub()
+    {
+        const QList<QPair<QString, QRgb>> clubs { { QStringLiteral("RV Rot"), qRgb(220, 0, 0) },
+                                                  { QStringLiteral("RV Grün"), qRgb(0, 160, 0) },
+                                                  { QStringLiteral("RV Blau"), qRgb(0, 0, 230) } };
+        QString body = QStringLiteral("<clubs>");
+        for (const auto& club : clubs) {
+            // Larger than a stored logo: each is read, scaled and made a PNG.
+            const QByteArray logo = craftedpictures::filledPng(QSize(400, 400), club.second);
+            body += QStringLiteral("<club><name>%1</name><nation>GER</nation><icon>%2</icon></club>")
+                        .arg(club.first, QString::fromLatin1(logo.toBase64()));
+        }
+        const QString path = writeXml(QStringLiteral("three.xml"), body + QStringLiteral("</clubs>"));
+        QVERIFY(!path.isEmpty());
+        PictureDecoder::instance().forgetRefusals();
+        const QString report = importReport(path);
+        QVERIFY(!report.isEmpty());
+        QVERIFY2(!report.contains(QStringLiteral("Logos nicht übernommen")), qPrintable(report));
+        for (const auto& club : clubs) {
+            const QImage stored = QImage::fromData(storedLogo(club.first).unpacked("test logo"));
+            QCOMPARE(stored.size(), Club::logoSize());
+            QCOMPARE(QColor(stored.pixel(150, 150)).name(), QColor(club.second).name());
+        }
+    }
+
+    // Cancel in the logos' progress while the last logo is read, while
+    // their PNGs are made and at the last of them: nothing of the file is
+    // stored (no club, person or team), and the box says so.
+    void cancelAtTheLogosEndStoresNothing_data()
+    {
+        QTest::addColumn<QString>("when");
+        QTest::newRow("while the last logo is read") << QStringLiteral("last read");
+        QTest::newRow("while the PNGs are made") << QStringLiteral("making");
+        QTest::newRow("at the last logo made") << QStringLiteral("last made");
+    }
+
+    void cancelAtTheLogosEndStoresNothing()
+    {
+        QFETCH(QString, when);
+        // The real decoding program makes the PNGs' pictures; the stand-in
+        // holds the last logo.
+        std::unique_ptr<testsupport::HeldDecoding> held;
+        QList<QByteArray> logos;
+        if (when == QLatin1String("making")) {
+            // Logos of many colours that go to PNG (JPEGs): making them
+            // takes several of the progress's steps.
+            for (int i = 0; i < 80; ++i) {
+                QImage image(300, 300, QImage::Format_RGB32);
+                for (int y = 0; y < image.height(); ++y)
+                    for (int x = 0; x < image.width(); ++x)
+                        image.setPixel(x, y, qRgb((x * y + i) & 0xff, (x * 7 + y * i) & 0xff, (x ^ y ^ i) & 0xff));
+                QByteArray jpeg;
+                QBuffer out(&jpeg);
+                out.open(QIODevice::WriteOnly);
+                QVERIFY(image.save(&out, "JPEG", 95));
+                logos << jpeg;
+            }
+        } else {
+            held = std::make_unique<testsupport::HeldDecoding>();
+            logos << pngTelling("first") << pngTelling("second")
+                  << pngTelling(when == QLatin1String("last read") ? held->picture(1) : QByteArray("third"));
+        }
+        QString body = QStringLiteral("<clubs>");
+        for (int i = 0; i < logos.size(); ++i)
+            body += QStringLiteral("<club><name>RV %1</name><nation>GER</nation><icon>%2</icon></club>")
+                        .arg(i)
+                        .arg(QString::fromLatin1(logos.at(i).toBase64()));
+        body += QStringLiteral("<club><name>RV Adorf</name><nation>GER</nation></club></clubs>")
+            + xmlClubAndTeam(QStringLiteral("Adorf 1"), QStringLiteral("cycleball elite"),
+                             { "Anna Ahrens", "Bea Brandt" });
+        const QString path = writeXml(QStringLiteral("cancelled.xml"), body);
+        QVERIFY(!path.isEmpty());
+
+        testsupport::RecordingPrompt prompt;
+        // The second progress is the logos'.
+        prompt.cancelProgressWhen([&prompt, &held, when](int done, int total) {
+            if (prompt.progressSeen().size() != 2)
+                return false;
+            if (when == QLatin1String("last read"))
+                return held->asked();
+            if (when == QLatin1String("making"))
+                return done > total / 2 && done < total;
+            return done == total;
+        });
+        prompt.answerYes(); // importieren?
+        TeskImportDialog flow(false);
+        chooseInFileDialog(15, path);
+        QVERIFY(!flow.import(&m_db, true));
+        QCOMPARE(m_answerer.pending(), 0);
+        QCOMPARE(prompt.pending(), 0);
+        QCOMPARE(prompt.progressSeen(),
+                 QStringList({ "Import|Die Datei wird gelesen.", "Import|Die Logos der Datei werden gelesen." }));
+        QVERIFY2(prompt.lastText().contains(QStringLiteral("Der Import wurde beim Lesen der Logos abgebrochen.<p>"
+                                                           "Die Datenbank wurde nicht verändert.")),
+                 qPrintable(prompt.lastText()));
+        QCOMPARE(matchday::storedClubNames(&m_db), QStringList());
+        QCOMPARE(m_db.count("sportler"), 0);
+        QCOMPARE(teamCount(&m_db), 0);
+    }
+
+    // The file is read with its progress shown from before the reading on;
+    // Cancel while it is read (a file near the size bound takes a good
+    // many of the progress's steps) stores nothing and says so.
+    void cancelWhileTheFileIsReadStoresNothing()
+    {
+        QByteArray clubs;
+        const QByteArray icon = QByteArray(100 * 1024, 'A');
+        for (int i = 0; clubs.size() < 30 * 1024 * 1024; ++i)
+            clubs += "<club><name>RV " + QByteArray::number(i) + "</name><nation>GER</nation><icon>" + icon
+                + "</icon></club>\n";
+        const QString path = writeXml(QStringLiteral("large.xml"),
+                                      QStringLiteral("<clubs>") + QString::fromLatin1(clubs) + QStringLiteral("</clubs>"));
+        QVERIFY(!path.isEmpty());
+        testsupport::RecordingPrompt prompt;
+        prompt.cancelProgressAtStep(2);
+        TeskImportDialog flow(false);
+        chooseInFileDialog(15, path);
+        QVERIFY(!flow.import(&m_db, true));
+        QCOMPARE(m_answerer.pending(), 0);
+        QCOMPARE(prompt.progressSeen(), QStringList({ "Import|Die Datei wird gelesen." }));
+        QCOMPARE(prompt.progressSteps(), 2);
+        QCOMPARE(prompt.seen().size(), 1);
+        QCOMPARE(prompt.lastText().section(QLatin1Char('|'), 1),
+                 QStringLiteral("<html>Der Import wurde beim Lesen der Datei abgebrochen.<p>Die Datenbank wurde nicht "
+                                "verändert.</html>"));
+        QCOMPARE(matchday::storedClubNames(&m_db), QStringList());
+        QCOMPARE(m_db.count("sportler"), 0);
         QCOMPARE(teamCount(&m_db), 0);
     }
 
@@ -1622,6 +1799,64 @@ private slots:
         QCOMPARE(m_answerer.pending(), 0);
         QCOMPARE(preselected, 14);
         QCOMPARE(offered, QList<int>({ 14, 15, TeskDateiDialog::ResultsService }));
+        GemoProps::instance()->setDB(&m_db);
+    }
+
+    // An import started from the main window speaks for it: the file
+    // dialog, the question, the progress of the logos and the report all
+    // stand over that window, none over no window in the middle of the
+    // screen.
+    void importFromTheMainWindowStandsOverIt()
+    {
+        testsupport::HeldDecoding held;
+        const QString path = tournamentWithLogo(QStringLiteral("over.xml"), pngTelling(held.picture(1)));
+        QVERIFY(!path.isEmpty());
+        TeskApplication window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QAction* action = testsupport::actionWithId(window.fileMenu(), 10);
+        QVERIFY(action);
+        m_answerer.clearSeen();
+        // "class|title" of each window of the flow and whether it stood
+        // over the main window.
+        QStringList shown;
+        const auto standing = [&window, &shown](QWidget* w) {
+            const QWindow* over = w->windowHandle() ? w->windowHandle()->transientParent() : nullptr;
+            shown << QStringLiteral("%1 %2").arg(QString::fromLatin1(w->metaObject()->className()),
+                                                 over && over == window.windowHandle() ? "over the window"
+                                                                                       : "over no window");
+        };
+        m_answerer.handleNext([&standing, path](QWidget* w) {
+            standing(w);
+            auto* dialog = qobject_cast<DateiDialog*>(w);
+            QVERIFY(dialog);
+            dialog->formatSelector()->setCurrentId(15);
+            dialog->fileField()->setText(path);
+            dialog->accept();
+        });
+        m_answerer.handleNext([&standing](QWidget* w) {
+            standing(w);
+            auto* box = qobject_cast<QMessageBox*>(w);
+            QVERIFY(box);
+            box->button(QMessageBox::Yes)->click(); // importieren?
+        });
+        m_answerer.handleNextProgress([&standing, &held](QWidget* w) {
+            standing(w);
+            held.release();
+        });
+        m_answerer.handleNext([&standing](QWidget* w) {
+            standing(w);
+            auto* box = qobject_cast<QMessageBox*>(w);
+            QVERIFY(box);
+            box->button(QMessageBox::Ok)->click(); // the report
+        });
+        action->trigger();
+        QCOMPARE(m_answerer.pending(), 0);
+        QVERIFY2(m_answerer.unanswered().isEmpty(), qPrintable(m_answerer.unanswered().join(QLatin1Char('\n'))));
+        QCOMPARE(shown.join(QStringLiteral("; ")),
+                 QStringLiteral("TeskDateiDialog over the window; QMessageBox over the window; "
+                                "QProgressDialog over the window; QMessageBox over the window"));
+        QVERIFY(matchday::storedClubNames(window.database()).contains(QStringLiteral("RV Lörrach")));
         GemoProps::instance()->setDB(&m_db);
     }
 

@@ -44,6 +44,9 @@ public:
     bool progressNeverBack() const { return m_progressNeverBack; }
     // The progress asks to stop at its step-th step (from 1) and after.
     void cancelProgressAtStep(int step) { m_cancelAtStep = step; }
+    // The progress asks to stop at the first step for which stop(done,
+    // total) is true, and after.
+    void cancelProgressWhen(std::function<bool(int done, int total)> stop) { m_cancelWhen = std::move(stop); }
     // Called at each step of a progress, before its answer.
     void onProgressStep(std::function<void()> observer) { m_stepObserver = std::move(observer); }
 
@@ -112,7 +115,10 @@ protected:
                 ++m_prompt.m_steps;
                 if (m_prompt.m_stepObserver)
                     m_prompt.m_stepObserver();
-                return m_prompt.m_cancelAtStep <= 0 || m_prompt.m_steps < m_prompt.m_cancelAtStep;
+                if (m_prompt.m_cancelWhen && !m_prompt.m_cancelled)
+                    m_prompt.m_cancelled = m_prompt.m_cancelWhen(done, total);
+                return !m_prompt.m_cancelled
+                    && (m_prompt.m_cancelAtStep <= 0 || m_prompt.m_steps < m_prompt.m_cancelAtStep);
             }
 
         private:
@@ -163,6 +169,8 @@ private:
     bool m_progressNeverBack = true;
     int m_cancelAtStep = 0;
     std::function<void()> m_stepObserver;
+    std::function<bool(int, int)> m_cancelWhen;
+    bool m_cancelled = false;
 };
 
 } // namespace testsupport

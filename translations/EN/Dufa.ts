@@ -4570,6 +4570,14 @@ athlete</translation>
         <source>Der Import wurde beim Lesen der Logos abgebrochen.</source>
         <translation>The import was cancelled while the logos were being read.</translation>
     </message>
+    <message>
+        <source>Die Datei wird gelesen.</source>
+        <translation>Reading the file.</translation>
+    </message>
+    <message>
+        <source>Der Import wurde beim Lesen der Datei abgebrochen.</source>
+        <translation>The import was cancelled while the file was being read.</translation>
+    </message>
 </context>
 <context>
     <name>TextEditCompletion</name>
