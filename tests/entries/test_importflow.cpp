@@ -1731,6 +1731,9 @@ private slots:
         auto window = std::make_unique<TeskApplication>();
         window->show();
         QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        // Another window of the program: closed with the program.
+        QWidget sentinel;
+        sentinel.show();
         QAction* import = testsupport::actionWithId(window->fileMenu(), 10);
         QVERIFY(import);
         chooseInFileDialog(15, path);
@@ -1769,8 +1772,10 @@ private slots:
                                                   "Datenbank wurde nicht verändert.")),
                      qPrintable(told));
             QVERIFY(!clubs.contains(QStringLiteral("RV Lörrach")));
-            // The request is followed once the import is over.
+            // The request is followed once the import is over, and the
+            // program closes every window, as it does on closing.
             QTRY_VERIFY(!window->isVisible());
+            QTRY_VERIFY(!sentinel.isVisible());
         } else {
             QVERIFY2(told.contains(QStringLiteral("neue</b> Vereine")), qPrintable(told));
             QVERIFY2(!told.contains(QStringLiteral("Logos nicht übernommen")), qPrintable(told));
