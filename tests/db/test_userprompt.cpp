@@ -104,6 +104,7 @@ private slots:
     void progressShownOnceTheWorkRanTwiceItsDelay();
     void workOwnsTheUserInput_data();
     void workOwnsTheUserInput();
+    void closeRequestWaitsForTheWorksReport();
 };
 
 void TestUserPrompt::withoutPromptQuestionsGetTheirDefault()
@@ -567,6 +568,43 @@ void TestUserPrompt::workOwnsTheUserInput()
     // Once the work ended, the user's hands reach every window again.
     QTest::mouseClick(button, Qt::LeftButton);
     QTRY_VERIFY(clicks > 0);
+}
+
+// A work that goes on past a close request (it has come too far to stop)
+// ends whole, and its report is read before the window closes.
+void TestUserPrompt::closeRequestWaitsForTheWorksReport()
+{
+    QWidget other;
+    other.setWindowTitle(QStringLiteral("Tesk"));
+    other.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&other));
+    MessageBoxPrompt boxes;
+    UserPrompt* before = UserPrompt::install(&boxes);
+    testsupport::DialogAnswerer answerer;
+    bool shownWithTheWindow = false;
+    answerer.handleNext([&other, &shownWithTheWindow](QWidget* w) {
+        shownWithTheWindow = other.isVisible();
+        qobject_cast<QMessageBox*>(w)->button(QMessageBox::Ok)->click();
+    });
+    {
+        std::unique_ptr<UserPrompt::Progress> progress =
+            UserPrompt::current()->beginProgress(QStringLiteral("Import"), QStringLiteral("Die Vereine werden gespeichert."));
+        bool asked = false;
+        QTimer::singleShot(0, &other, [&other, &asked] {
+            other.close();
+            asked = true;
+        });
+        // Its steps go on to the end, whatever they answer.
+        QTRY_VERIFY((progress->step(1, 100), asked));
+        progress->step(99, 100);
+        QVERIFY(other.isVisible());
+    }
+    UserPrompt::current()->inform(UserPrompt::Information, QStringLiteral("Import"),
+                                  QStringLiteral("2 neue Vereine übernommen"));
+    UserPrompt::install(before);
+    QCOMPARE(answerer.pending(), 0);
+    QVERIFY(shownWithTheWindow);
+    QTRY_VERIFY(!other.isVisible());
 }
 
 int main(int argc, char** argv)
