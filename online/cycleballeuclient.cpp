@@ -110,27 +110,32 @@ QString mayHaveArrivedText(const QString& reason, bool laterAttempt)
 // the service (whose answer is the reason).
 enum class Reach { NotSent, MayHaveArrived, Answered };
 
+// Once an attempt may have reached the service, nothing a later attempt
+// meets undoes that: a refusal (a 409 "already there" above all) or a
+// redirect may be the service's answer to the result it took then.
 Reach reachOf(const HttpEngine::Pending& pending)
 {
+    if (pending.mayHaveArrived)
+        return Reach::MayHaveArrived;
     if (pending.heldAtProxy || pending.notSent)
         return Reach::NotSent;
     // Without a reason nothing says the service answered: it may have
     // the result.
-    if (pending.mayHaveArrived || pending.reason.isEmpty())
+    if (pending.reason.isEmpty())
         return Reach::MayHaveArrived;
     return Reach::Answered;
 }
 
 Reach reachOf(const QNetworkReply& reply)
 {
-    // A refusal met the earlier attempts of the same request as well.
+    if (reply.property(HttpEngine::mayHaveArrivedProperty).toBool())
+        return Reach::MayHaveArrived;
+    // A refusal of the only attempt that reached the service is its answer.
     if (HttpEngine::isRefusal(reply.attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt()))
         return Reach::Answered;
     if (reply.property(HttpEngine::heldAtProxyProperty).toBool()
         || reply.property(HttpEngine::notSentProperty).toBool())
         return Reach::NotSent;
-    if (reply.property(HttpEngine::mayHaveArrivedProperty).toBool())
-        return Reach::MayHaveArrived;
     return Reach::Answered;
 }
 

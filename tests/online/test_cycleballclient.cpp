@@ -216,6 +216,8 @@ private slots:
     void refusalIsToldOnce();
     void laterAttemptIsToldAsThatAttempts_data();
     void laterAttemptIsToldAsThatAttempts();
+    void lostAnswerOutweighsALaterEnd_data();
+    void lostAnswerOutweighsALaterEnd();
     void failedAnswerOfAReadSaysWhatToDo_data();
     void failedAnswerOfAReadSaysWhatToDo();
     void noTextContradictsItsVerdict_data();
@@ -1685,6 +1687,69 @@ void TestCycleballClient::laterAttemptIsToldAsThatAttempts()
     QVERIFY2(text.contains(maybe) && text.contains(later), qPrintable(text));
     QVERIFY2(!text.contains(notSent), qPrintable(text));
     QCOMPARE(service.requestsFor(path).size(), 1);
+}
+
+void TestCycleballClient::lostAnswerOutweighsALaterEnd_data()
+{
+    QTest::addColumn<bool>("silent");
+    QTest::addColumn<bool>("english");
+    QTest::addColumn<LoopbackAnswer>("later");  // what the second attempt meets
+    QTest::addColumn<QString>("told");          // that attempt's reason, told as its
+
+    const LoopbackAnswer redirect = LoopbackAnswer::rawBytes(
+        "HTTP/1.1 307 Temporary Redirect\r\nLocation: /elsewhere\r\nContent-Length: 0\r\n\r\n");
+    for (const bool silent : { false, true }) {
+        const QByteArray road = silent ? "silent, " : "waited, ";
+        for (const int status : { 400, 401, 403, 404, 409, 410, 422 })
+            QTest::newRow((road + QByteArray::number(status)).constData())
+                << silent << false << LoopbackAnswer::withStatus(status, "{\"error\":\"refused\"}")
+                << (status == 401 ? QStringLiteral("Ein weiterer Versuch scheiterte: 127.0.0.1:%1 "
+                                                   "verlangt eine Anmeldung.")
+                                  : QStringLiteral("Ein weiterer Versuch scheiterte: 127.0.0.1:%1 hat "
+                                                   "die Anfrage abgelehnt (HTTP-Status ")
+                                        + QString::number(status) + QStringLiteral(")."));
+        QTest::newRow((road + "redirect").constData())
+            << silent << false << redirect
+            << QStringLiteral("Ein weiterer Versuch scheiterte: 127.0.0.1 leitet auf "
+                              "http://127.0.0.1:%1/elsewhere um; der Umleitung wurde nicht gefolgt.");
+        QTest::newRow((road + "409, English").constData())
+            << silent << true << LoopbackAnswer::withStatus(409)
+            << QStringLiteral("A further attempt failed: 127.0.0.1:%1 refused the request (HTTP "
+                              "status 409).");
+    }
+}
+
+// The first attempt of an upload reaches the service and its answer is
+// lost; the next is refused or redirected. The service may hold the result
+// (a 409 may say just that): the upload may have arrived, and the refusal
+// is told as the later attempt's, never as the service's verdict on the
+// result or on the PIN.
+void TestCycleballClient::lostAnswerOutweighsALaterEnd()
+{
+    QFETCH(bool, silent);
+    QFETCH(bool, english);
+    QFETCH(LoopbackAnswer, later);
+    QFETCH(QString, told);
+
+    const test_cycleballclient::Language language(english);
+    QVERIFY(language.isReady());
+    const QString path = QStringLiteral("/api/leagues/bl-1/matchdays/1/games/3");
+    m_server->setAnswers(path, { LoopbackAnswer::drop(), later });
+    auto client = federationClient();
+    test_cycleballclient::Upload upload;
+    test_cycleballclient::uploadGame3(*client, silent, upload);
+    if (QTest::currentTestFailed())
+        return;
+    const QString& text = upload.text;
+    QVERIFY(upload.mayHaveArrived);
+    const QString maybe = english ? QStringLiteral("may have reached the service: one attempt reached it")
+                                  : QStringLiteral("vielleicht beim Dienst angekommen: ein Versuch hat ihn erreicht");
+    QVERIFY2(text.contains(maybe), qPrintable(text));
+    QVERIFY2(text.contains(told.arg(m_server->serverPort())), qPrintable(text));
+    for (const char* verdict : { "PIN", "nicht angenommen", "kennt dieses Spiel nicht", "nicht gesendet",
+                                 "not sent", "did not accept" })
+        QVERIFY2(!text.contains(QLatin1String(verdict)), qPrintable(text));
+    QCOMPARE(m_server->requestsFor(path).size(), 2);
 }
 
 void TestCycleballClient::failedAnswerOfAReadSaysWhatToDo_data()
