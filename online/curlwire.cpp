@@ -631,7 +631,7 @@ bool CurlWireReply::prepare()
     curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
     curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, &CurlWireReply::progressCallback);
     curl_easy_setopt(easy, CURLOPT_XFERINFODATA, this);
-    if (carriesSecret()) {
+    if (carriesSecret() || HttpEngine::ownConnection(request())) {
         curl_easy_setopt(easy, CURLOPT_FRESH_CONNECT, 1L);
         curl_easy_setopt(easy, CURLOPT_FORBID_REUSE, 1L);
     }

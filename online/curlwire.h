@@ -11,8 +11,9 @@
 // no_proxy; plain http through the proxy as an absolute GET, https through
 // a tunnel; no_proxy names, addresses and address/bits networks), keeps
 // cookies in memory for the life of the wire and reuses connections,
-// but not for a request that carries a body or a secret header (a
-// connection of its own, closed after it), nor one that received bytes
+// but not for a request that carries a body or a secret header or asks
+// for it (HttpEngine::setOwnConnection: a connection of its own, closed
+// after it), nor one that received bytes
 // while no transfer ran. A request whose answer began with bytes an
 // earlier answer left on a kept connection is sent once more on a fresh
 // connection, and the log says so. Redirects are followed here, not by

@@ -218,6 +218,9 @@ private slots:
     void laterAttemptIsToldAsThatAttempts();
     void lostAnswerOutweighsALaterEnd_data();
     void lostAnswerOutweighsALaterEnd();
+    void answerThatIsNotWhatWasReadIsTold_data();
+    void answerThatIsNotWhatWasReadIsTold();
+    void strayAnswerOnAKeptConnectionIsNoReadsAnswer();
     void failedAnswerOfAReadSaysWhatToDo_data();
     void failedAnswerOfAReadSaysWhatToDo();
     void noTextContradictsItsVerdict_data();
@@ -326,8 +329,11 @@ void TestCycleballClient::requestsAddressTheService()
     QFETCH(QByteArray, method);
     QFETCH(QByteArray, target);
 
+    // A list, or a match day without games, as each read asks.
     m_server->onRequest = [this](const testsupport::LoopbackRequest& request) {
-        m_server->setAnswer(request.path(), test_cycleballclient::json("[]"));
+        m_server->setAnswer(request.path(), test_cycleballclient::json(request.path().contains(QStringLiteral("/matchdays/"))
+                                                                           ? "{\"games\":[]}"
+                                                                           : "[]"));
     };
     auto client = federationClient();
     client->setSelectedLeague(league);
@@ -478,7 +484,7 @@ void TestCycleballClient::choicesAreCheckedLikeAnyAddress()
     QFETCH(QByteArray, target);
     QFETCH(QStringList, events);
 
-    m_server->setAnswer(QStringLiteral("/api/leagues/pokal/matchdays/1"), test_cycleballclient::json("{}"));
+    m_server->setAnswer(QStringLiteral("/api/leagues/pokal/matchdays/1"), test_cycleballclient::json("{\"games\":[]}"));
     test_cycleballclient::ScriptedFrontend frontend;
     frontend.federation = federation;
     frontend.league = league;
@@ -633,7 +639,10 @@ void TestCycleballClient::unreadableMatchdayKeepsThePrevious()
     const CycleballEU::Matchday day = client->getMatchday(2, true);
 
     QCOMPARE(test_cycleballclient::describe(day.games), QStringList({ "1 X-Y -1:-1 -1:-1 -" }));
-    QVERIFY2(client->errorText().contains(QRegularExpression(" offset=\\d+ code=\\d+$")),
+    // Told as what came, not in the JSON reader's words.
+    QVERIFY2(client->errorText() == QStringLiteral("127.0.0.1 hat keinen Spieltag geschickt, sondern "
+                                                   "Daten, die nicht zu lesen sind. Bitte später noch "
+                                                   "einmal versuchen."),
              qPrintable(client->errorText()));
 }
 
@@ -1750,6 +1759,165 @@ void TestCycleballClient::lostAnswerOutweighsALaterEnd()
                                  "not sent", "did not accept" })
         QVERIFY2(!text.contains(QLatin1String(verdict)), qPrintable(text));
     QCOMPARE(m_server->requestsFor(path).size(), 2);
+}
+
+void TestCycleballClient::answerThatIsNotWhatWasReadIsTold_data()
+{
+    QTest::addColumn<bool>("english");
+    QTest::addColumn<Operation>("operation");
+    QTest::addColumn<LoopbackAnswer>("answer");
+    QTest::addColumn<QString>("says");    // what came instead; empty: no error
+    QTest::addColumn<QString>("advice");  // how it closes
+
+    const LoopbackAnswer signIn = LoopbackAnswer::ok(
+        "<!DOCTYPE html><html><body><form>Bitte anmelden</form></body></html>", "text/html");
+    const LoopbackAnswer empty = LoopbackAnswer::ok(QByteArray(), "application/json");
+    const LoopbackAnswer noContent =
+        LoopbackAnswer::rawBytes("HTTP/1.1 204 No Content\r\n\r\n");
+    const QString later = QStringLiteral("Bitte später noch einmal versuchen.");
+    const QString login = QStringLiteral("Bitte prüfen, ob das Netz zuerst eine Anmeldung im Browser "
+                                         "verlangt (etwa das WLAN eines Hotels oder einer Halle), und "
+                                         "es dann noch einmal versuchen.");
+    const QString day = QStringLiteral("127.0.0.1 hat keinen Spieltag geschickt, sondern ");
+    QTest::newRow("match day, HTML 200") << false << Operation::Matchday << signIn
+                                         << day + "eine Webseite." << login;
+    QTest::newRow("match day, empty 200") << false << Operation::Matchday << empty
+                                          << day + "eine leere Antwort." << later;
+    QTest::newRow("match day, 204") << false << Operation::Matchday << noContent
+                                    << day + "eine leere Antwort." << later;
+    QTest::newRow("match day, {}") << false << Operation::Matchday << test_cycleballclient::json("{}")
+                                   << day + "Daten in einer anderen Form." << later;
+    QTest::newRow("match day, no games") << false << Operation::Matchday
+                                         << test_cycleballclient::json("{\"start\":\"2024-03-02T10:00:00\"}")
+                                         << day + "Daten in einer anderen Form." << later;
+    QTest::newRow("match day, a list") << false << Operation::Matchday << test_cycleballclient::json("[]")
+                                       << day + "Daten in einer anderen Form." << later;
+    QTest::newRow("match day, not JSON") << false << Operation::Matchday
+                                         << test_cycleballclient::json("{\"games\": [ nonsense")
+                                         << day + "Daten, die nicht zu lesen sind." << later;
+    QTest::newRow("match day without games") << false << Operation::Matchday
+                                             << test_cycleballclient::json("{\"games\":[]}") << QString()
+                                             << QString();
+    QTest::newRow("match day, HTML 200, English")
+        << true << Operation::Matchday << signIn << "127.0.0.1 did not send a match day but a web page."
+        << "Please check whether the network first asks for a sign-in in the browser (such as the "
+           "Wi-Fi of a hotel or a sports hall), and then try again.";
+    QTest::newRow("match day, 204, English") << true << Operation::Matchday << noContent
+                                             << "127.0.0.1 did not send a match day but an empty answer."
+                                             << "Please try again later.";
+    QTest::newRow("leagues, an object") << false << Operation::Leagues << test_cycleballclient::json("{}")
+                                        << "127.0.0.1 hat keine Liste der Ligen und Turniere geschickt, "
+                                           "sondern Daten in einer anderen Form."
+                                        << later;
+    QTest::newRow("leagues, HTML 200") << false << Operation::Leagues << signIn
+                                       << "keine Liste der Ligen und Turniere geschickt, sondern eine "
+                                          "Webseite."
+                                       << login;
+    QTest::newRow("teams, an object") << false << Operation::LeagueTeams << test_cycleballclient::json("{}")
+                                      << "keine Liste der Mannschaften geschickt, sondern Daten in einer "
+                                         "anderen Form."
+                                      << later;
+    QTest::newRow("clubs, 204") << false << Operation::Clubs << noContent
+                                << "keine Liste der Vereine geschickt, sondern eine leere Antwort."
+                                << later;
+    QTest::newRow("clubs, an object, English")
+        << true << Operation::Clubs << test_cycleballclient::json("{\"clubs\":[]}")
+        << "did not send a list of clubs but data of another form." << "Please try again later.";
+}
+
+// A read takes only what it asked for: an HTML page (a network's sign-in
+// page), an empty answer, a 204, JSON of another form are told as what
+// they are, with what to do - never in the JSON reader's words, and never
+// as an empty match day or list. A match day without games is one.
+void TestCycleballClient::answerThatIsNotWhatWasReadIsTold()
+{
+    QFETCH(bool, english);
+    QFETCH(Operation, operation);
+    QFETCH(LoopbackAnswer, answer);
+    QFETCH(QString, says);
+    QFETCH(QString, advice);
+
+    const test_cycleballclient::Language language(english);
+    QVERIFY(language.isReady());
+    const QString path = operation == Operation::Matchday ? test_cycleballclient::matchdayPath(1)
+        : operation == Operation::Leagues                 ? QStringLiteral("/api/leagues")
+        : operation == Operation::LeagueTeams             ? QStringLiteral("/api/leagues/bl-1/teams")
+                                                          : QStringLiteral("/api/clubs");
+    m_server->setAnswer(path, answer);
+    auto client = federationClient();
+    int found = -1;
+    switch (operation) {
+    case Operation::Matchday:
+        found = client->getMatchday(1, true).games.size();
+        break;
+    case Operation::Leagues:
+        found = client->getLeagues().size();
+        break;
+    case Operation::LeagueTeams:
+        found = client->getTeams().size();
+        break;
+    default:
+        found = client->getClubs(nullptr).size();
+        break;
+    }
+    const QString text = client->errorText();
+    QCOMPARE(found, 0);
+    QCOMPARE(m_server->requestsFor(path).size(), 1);
+    if (says.isEmpty()) {
+        QVERIFY2(text.isEmpty(), qPrintable(text));
+        return;
+    }
+    QVERIFY2(text.contains(says) && text.endsWith(advice), qPrintable(text));
+    const QString please = english ? QStringLiteral("Please ") : QStringLiteral("Bitte ");
+    QVERIFY2(text.count(please) == 1, qPrintable(text));
+    for (const char* reader : { "offset", "code=", "illegal", "Ungültiger Wert", "garbage" })
+        QVERIFY2(!text.contains(QLatin1String(reader)), qPrintable(text));
+}
+
+// A server sends a second answer on a kept connection after the match
+// day's, just as the next read goes out. Each read of the service goes on
+// a connection of its own: the stray answer never becomes the next read's
+// (an empty match day), which reads its own.
+void TestCycleballClient::strayAnswerOnAKeptConnectionIsNoReadsAnswer()
+{
+    const QByteArray stray = "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: 2\r\n\r\n{}";
+    const auto answerOf = [](const QByteArray& body) {
+        return "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: "
+            + QByteArray::number(body.size()) + "\r\n\r\n" + body;
+    };
+    const QByteArray first = answerOf(test_cycleballclient::matchdayJson(
+        "2024-03-02T10:00:00", R"({"number":3,"teamA":"Halle","teamB":"Gera"})"));
+    const QByteArray second = answerOf(test_cycleballclient::matchdayJson(
+        "2024-03-09T10:00:00", R"({"number":7,"teamA":"Day","teamB":"Two"})"));
+    QTcpServer service;
+    QVERIFY(service.listen(QHostAddress::LocalHost));
+    int connections = 0;
+    connect(&service, &QTcpServer::newConnection, &service, [&] {
+        while (QTcpSocket* socket = service.nextPendingConnection()) {
+            ++connections;
+            auto served = std::make_shared<int>(0);
+            auto buffer = std::make_shared<QByteArray>();
+            connect(socket, &QTcpSocket::readyRead, socket, [=] {
+                *buffer += socket->readAll();
+                for (int end; (end = buffer->indexOf("\r\n\r\n")) >= 0;) {
+                    const QByteArray head = buffer->left(end);
+                    buffer->remove(0, end + 4);
+                    // Whatever came after an answer on this connection goes
+                    // out just before the next one.
+                    if ((*served)++ > 0)
+                        socket->write(stray);
+                    socket->write(head.contains("/matchdays/1 ") ? first : second);
+                }
+            });
+        }
+    });
+    CycleballEU::setServiceRootForTests(QUrl(QStringLiteral("http://127.0.0.1:%1/").arg(service.serverPort())));
+    auto client = federationClient();
+    QCOMPARE(client->getMatchday(1, true).games.size(), 1);
+    const CycleballEU::Matchday day = client->getMatchday(2, true);
+    QVERIFY2(client->errorText().isEmpty(), qPrintable(client->errorText()));
+    QCOMPARE(test_cycleballclient::describe(day.games), QStringList({ "7 Day-Two -1:-1 -1:-1 -" }));
+    QCOMPARE(connections, 2);
 }
 
 void TestCycleballClient::failedAnswerOfAReadSaysWhatToDo_data()

@@ -474,6 +474,15 @@ void TestCycleballLive::unreadMatchdayToldByTheServicesAnswer_data()
         << LoopbackAnswer::rawBytes("HTTP/1.1 302 Found\r\nLocation: https://login.example.invalid/"
                                     "\r\nContent-Length: 0\r\n\r\n")
         << Proxy::None << "address";
+    // An answer that is no match day is told as what it is, with what to
+    // do: never in the JSON reader's words, nor as no such competition.
+    QTest::newRow("HTML 200") << LoopbackAnswer::ok("<html><body>Bitte anmelden</body></html>", "text/html")
+                              << Proxy::None << "sign-in";
+    QTest::newRow("empty 200") << LoopbackAnswer::ok(QByteArray(), "application/json") << Proxy::None
+                               << "later";
+    QTest::newRow("204") << LoopbackAnswer::rawBytes("HTTP/1.1 204 No Content\r\n\r\n") << Proxy::None
+                         << "later";
+    QTest::newRow("{}") << LoopbackAnswer::ok("{}", "application/json") << Proxy::None << "later";
     QTest::newRow("no answer") << LoopbackAnswer::drop() << Proxy::None << "report";
     QTest::newRow("no answer through a proxy") << LoopbackAnswer::drop() << Proxy::Passing << "reason";
     // Named as the one that keeps silent, not the service.
@@ -531,12 +540,18 @@ void TestCycleballLive::unreadMatchdayToldByTheServicesAnswer()
                                       "Wettbewerb. <b>Bitte prüfen Sie die Optionen des "
                                       "Wettbewerbs.</b>")
                            .arg(CycleballEU::displayName));
-    } else if (expected == QLatin1String("later") || expected == QLatin1String("address")) {
+    } else if (expected == QLatin1String("later") || expected == QLatin1String("address")
+               || expected == QLatin1String("sign-in")) {
         const QString headline = QStringLiteral("|<b>Der Spieltag konnte nicht von %1 gelesen werden.</b><p>")
                                      .arg(CycleballEU::displayName);
         const QString advice = expected == QLatin1String("later")
             ? QStringLiteral("Bitte später noch einmal versuchen.")
-            : QStringLiteral("Bitte die Internetverbindung und die Adresse prüfen.");
+            : expected == QLatin1String("address")
+            ? QStringLiteral("Bitte die Internetverbindung und die Adresse prüfen.")
+            : QStringLiteral("Bitte prüfen, ob das Netz zuerst eine Anmeldung im Browser verlangt (etwa "
+                             "das WLAN eines Hotels oder einer Halle), und es dann noch einmal versuchen.");
+        QVERIFY2(!text.contains(QStringLiteral("offset=")) && !text.contains(QStringLiteral("Ungültig")),
+                 qPrintable(text));
         QVERIFY2(text.startsWith(headline) && text.endsWith(advice)
                      && text.size() > headline.size() + advice.size() + 1,
                  qPrintable(text));
