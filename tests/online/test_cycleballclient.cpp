@@ -221,6 +221,8 @@ private slots:
     void answerThatIsNotWhatWasReadIsTold_data();
     void answerThatIsNotWhatWasReadIsTold();
     void strayAnswerOnAKeptConnectionIsNoReadsAnswer();
+    void statusIsTheOneTheLibraryRead_data();
+    void statusIsTheOneTheLibraryRead();
     void failedAnswerOfAReadSaysWhatToDo_data();
     void failedAnswerOfAReadSaysWhatToDo();
     void noTextContradictsItsVerdict_data();
@@ -1920,6 +1922,50 @@ void TestCycleballClient::strayAnswerOnAKeptConnectionIsNoReadsAnswer()
     QCOMPARE(connections, 2);
 }
 
+void TestCycleballClient::statusIsTheOneTheLibraryRead_data()
+{
+    QTest::addColumn<Operation>("operation");
+    QTest::addColumn<bool>("silent");
+    QTest::addColumn<QString>("says");
+
+    QTest::newRow("read") << Operation::Matchday << false
+                          << "hat die Anfrage abgelehnt (HTTP-Status 403). Bitte später noch einmal versuchen.";
+    QTest::newRow("waited upload") << Operation::Send << false
+                                   << "die PIN ist falsch oder berechtigt nicht zu diesem Wettbewerb "
+                                      "(HTTP-Status 403). Bitte die PIN prüfen.";
+    QTest::newRow("silent upload") << Operation::Send << true
+                                   << "die PIN ist falsch oder berechtigt nicht zu diesem Wettbewerb "
+                                      "(HTTP-Status 403). Bitte die PIN prüfen.";
+}
+
+// A status line with two blanks before its status: the status is the one
+// the transfer library read (403), never a success with the refusal's body
+// nor an unconfirmed upload.
+void TestCycleballClient::statusIsTheOneTheLibraryRead()
+{
+    QFETCH(Operation, operation);
+    QFETCH(bool, silent);
+    QFETCH(QString, says);
+
+    const QByteArray body = test_cycleballclient::matchdayJson("2024-03-02T10:00:00", "");
+    const QString path = operation == Operation::Send
+        ? QStringLiteral("/api/leagues/bl-1/matchdays/1/games/3")
+        : test_cycleballclient::matchdayPath(1);
+    m_server->setAnswer(path, LoopbackAnswer::rawBytes("HTTP/1.1  403 Odd\r\nContent-Type: application/json\r\n"
+                                                       "Content-Length: "
+                                                       + QByteArray::number(body.size()) + "\r\n\r\n" + body));
+    auto client = federationClient();
+    bool mayHaveArrived = false;
+    const QString text = test_cycleballclient::textOfEnd(*client, operation == Operation::Send, silent,
+                                                         mayHaveArrived);
+    QVERIFY(!QTest::currentTestFailed());
+    QVERIFY(!mayHaveArrived);
+    QVERIFY2(text.endsWith(says), qPrintable(text));
+    if (!silent)
+        QCOMPARE(client->httpStatus(), 403);
+    QCOMPARE(m_server->requestsFor(path).size(), 1);
+}
+
 void TestCycleballClient::failedAnswerOfAReadSaysWhatToDo_data()
 {
     QTest::addColumn<bool>("english");
@@ -1946,6 +1992,18 @@ void TestCycleballClient::failedAnswerOfAReadSaysWhatToDo_data()
     const LoopbackAnswer login =
         LoopbackAnswer::rawBytes("HTTP/1.1 401 Unauthorized\r\nContent-Length: 0\r\n\r\n");
     QTest::newRow("a log-in asked for") << false << login << "verlangt eine Anmeldung." << later;
+    // An answer that trickles in almost stopped, and one whose
+    // compression is damaged (an invalid deflate block after a gzip head).
+    LoopbackAnswer trickle = test_cycleballclient::json("[" + QByteArray(200, ' ') + "]");
+    trickle.chunkSize = 1;
+    trickle.chunkIntervalMs = 150;
+    QTest::newRow("stalled") << false << trickle << "sendet kaum noch Daten" << later;
+    const QByteArray damaged("\x1f\x8b\x08\x00\x00\x00\x00\x00\x00\x03\xff\xff\xff\xff", 14);
+    const LoopbackAnswer broken = LoopbackAnswer::rawBytes(
+        head + "Content-Encoding: gzip\r\nContent-Length: " + QByteArray::number(damaged.size()) + "\r\n\r\n"
+        + damaged);
+    QTest::newRow("damaged compression") << false << broken << "ist beschädigt (Komprimierung)" << later;
+    QTest::newRow("damaged compression, English") << true << broken << "damaged" << "Please try again later.";
     QTest::newRow("cut, English") << true << cut << "is incomplete" << "Please try again later.";
     QTest::newRow("redirect, English") << true << redirect << "login.example.invalid"
                                        << "Please check the internet connection and the address.";
@@ -1967,6 +2025,11 @@ void TestCycleballClient::failedAnswerOfAReadSaysWhatToDo()
     limits.memoryBytes = 1000;
     HttpEngine::setLimits(limits);
     const auto unlimit = qScopeGuard([] { HttpEngine::setLimits(HttpEngine::Limits()); });
+    // An answer bringing less than 64 bytes in a second has almost stopped.
+    HttpEngine::Timing timing = test_cycleballclient::quickTiming();
+    timing.stallWindowMs = 1000;
+    timing.stallBytes = 64;
+    HttpEngine::setTiming(timing);
     m_server->setAnswer(test_cycleballclient::matchdayPath(1), answer);
     auto client = federationClient();
     client->getMatchday(1, true);
