@@ -631,7 +631,7 @@ bool CurlWireReply::prepare()
     curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
     curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, &CurlWireReply::progressCallback);
     curl_easy_setopt(easy, CURLOPT_XFERINFODATA, this);
-    if (carriesSecret()) {
+    if (carriesSecret() || HttpEngine::ownConnection(request())) {
         curl_easy_setopt(easy, CURLOPT_FRESH_CONNECT, 1L);
         curl_easy_setopt(easy, CURLOPT_FORBID_REUSE, 1L);
     }
@@ -656,16 +656,17 @@ size_t CurlWireReply::headerCallback(char* data, size_t size, size_t count, void
 size_t CurlWireReply::headerLine(const QByteArray& line)
 {
     const size_t taken = size_t(line.size());
-    if (line.startsWith("HTTP/")) {
+    const bool statusLine = line.startsWith("HTTP/");
+    if (statusLine) {
         // A new answer: the final one after interim ones, or one after a
         // redirect or a challenge. The heads of interim answers count
         // towards the bound of the final one.
         if (!m_interim)
             m_headBytes = 0;
         forgetHead();
-        const QList<QByteArray> parts = line.trimmed().split(' ');
-        m_status = parts.value(1).toInt();
-        m_reason = parts.mid(2).join(' ');
+        // The library has read the status line before it hands it on.
+        m_status = responseCode();
+        m_reason = reasonPhrase(line);
         const curl_tlssessioninfo* session = nullptr;
         if (curl_easy_getinfo(m_easy, CURLINFO_TLS_SSL_PTR, &session) == CURLE_OK && session
             && session->backend == CURLSSLBACKEND_OPENSSL && session->internals) {
@@ -678,67 +679,110 @@ size_t CurlWireReply::headerLine(const QByteArray& line)
         m_problem = Problem::Head;
         return 0;
     }
-    if (line.startsWith("HTTP/"))
+    if (statusLine || !line.trimmed().isEmpty())
         return taken;
-    const QByteArray trimmed = line.trimmed();
-    if (trimmed.isEmpty()) {
-        m_interim = m_status >= 100 && m_status < 200;
-        m_headEnded = !m_interim;
-        // A redirect is no page: followed, or refused when it ends.
-        if (!m_interim && (m_status < 300 || m_status >= 400))
-            m_headPending = true;
+    // The blank line: the head is whole, as the library read it.
+    m_status = responseCode();
+    m_interim = m_status >= 100 && m_status < 200;
+    m_headEnded = !m_interim;
+    if (m_interim)
         return taken;
-    }
-    if ((line.at(0) == ' ' || line.at(0) == '\t') && !m_fields.isEmpty()) {
-        m_fields.last().second += ' ' + trimmed;
-        return taken;
-    }
-    const int colon = line.indexOf(':');
-    if (colon <= 0)
-        return taken;
-    const QByteArray name = line.left(colon).trimmed();
-    const QByteArray value = line.mid(colon + 1).trimmed();
-    m_fields.append({ name, value });
-    if (name.compare("Content-Length", Qt::CaseInsensitive) == 0) {
-        // The library takes the last one; two different ones say nothing.
-        for (const QByteArray& item : value.split(',')) {
-            bool number = false;
-            const QByteArray digits = item.trimmed();
-            const qint64 length = digits.toLongLong(&number);
-            const bool allDigits = !digits.isEmpty()
-                && std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; });
-            if (!allDigits) {
-                m_problem = Problem::LengthInvalid;
-                return 0;
-            }
-            // Digits beyond what a length can be: larger than any answer.
-            if (!number) {
-                m_problem = Problem::LengthTooLarge;
-                return 0;
-            }
-            if (!m_lengths.isEmpty() && m_lengths.first() != length) {
-                m_problem = Problem::Lengths;
-                return 0;
-            }
-            m_lengths << length;
-        }
-    } else if (name.compare("Transfer-Encoding", Qt::CaseInsensitive) == 0) {
-        // Chunked alone is read; another coding would reach the engine as
-        // the page, still in that coding.
-        for (const QByteArray& item : value.split(',')) {
-            const QByteArray coding = item.trimmed().toLower();
-            if (coding.isEmpty())
-                continue;
-            if (coding != "chunked" || ++m_transferCodings > 1) {
-                m_problem = Problem::Coding;
-                return 0;
-            }
-            m_chunked = true;
-        }
-    } else if (name.compare("Location", Qt::CaseInsensitive) == 0) {
-        m_location = value;
-    }
+    if (!takeHead())
+        return 0;
+    // A redirect is no page: followed, or refused when it ends.
+    if (m_status < 300 || m_status >= 400)
+        m_headPending = true;
     return taken;
+}
+
+int CurlWireReply::responseCode() const
+{
+    long code = 0;
+    curl_easy_getinfo(m_easy, CURLINFO_RESPONSE_CODE, &code);
+    return int(code);
+}
+
+QByteArray CurlWireReply::reasonPhrase(const QByteArray& statusLine)
+{
+    // The one part of the status line the library keeps to itself: what
+    // follows the version and the status, however many blanks part them.
+    const QByteArray line = statusLine.trimmed();
+    int at = line.indexOf(' ');
+    if (at < 0)
+        return QByteArray();
+    while (at < line.size() && line.at(at) == ' ')
+        ++at;
+    while (at < line.size() && line.at(at) >= '0' && line.at(at) <= '9')
+        ++at;
+    return line.mid(at).trimmed();
+}
+
+bool CurlWireReply::takeHead()
+{
+    // The fields of the final answer's head as the library stored them,
+    // in their order, folded lines joined.
+    curl_header* field = nullptr;
+    while ((field = curl_easy_nextheader(m_easy, CURLH_HEADER, -1, field))) {
+        const QByteArray name(field->name);
+        const QByteArray value = QByteArray(field->value).trimmed();
+        m_fields.append({ name, value });
+        if (name.compare("Content-Length", Qt::CaseInsensitive) == 0 && !checkLength(value))
+            return false;
+        if (name.compare("Transfer-Encoding", Qt::CaseInsensitive) == 0 && !checkCoding(value))
+            return false;
+    }
+    m_length = -1;
+    if (!m_lengths.isEmpty()) {
+        curl_off_t length = -1;
+        curl_easy_getinfo(m_easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
+        m_length = qint64(length);
+    }
+    return true;
+}
+
+bool CurlWireReply::checkLength(const QByteArray& value)
+{
+    // The library takes the last length, and the digits it can read of
+    // one; two different ones, or one with more than digits, say nothing.
+    for (const QByteArray& item : value.split(',')) {
+        bool number = false;
+        const QByteArray digits = item.trimmed();
+        const qint64 length = digits.toLongLong(&number);
+        const bool allDigits = !digits.isEmpty()
+            && std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; });
+        if (!allDigits) {
+            m_problem = Problem::LengthInvalid;
+            return false;
+        }
+        // Digits beyond what a length can be: larger than any answer.
+        if (!number) {
+            m_problem = Problem::LengthTooLarge;
+            return false;
+        }
+        if (!m_lengths.isEmpty() && m_lengths.first() != length) {
+            m_problem = Problem::Lengths;
+            return false;
+        }
+        m_lengths << length;
+    }
+    return true;
+}
+
+bool CurlWireReply::checkCoding(const QByteArray& value)
+{
+    // Chunked alone is read; another coding would reach the engine as the
+    // page, still in that coding.
+    for (const QByteArray& item : value.split(',')) {
+        const QByteArray coding = item.trimmed().toLower();
+        if (coding.isEmpty())
+            continue;
+        if (coding != "chunked" || ++m_transferCodings > 1) {
+            m_problem = Problem::Coding;
+            return false;
+        }
+        m_chunked = true;
+    }
+    return true;
 }
 
 size_t CurlWireReply::writeCallback(char* data, size_t size, size_t count, void* reply)
@@ -778,9 +822,9 @@ void CurlWireReply::showHead()
         setRawHeader(field.first, before.isEmpty() ? field.second : before + separator + field.second);
         m_shownFields << field.first;
     }
-    // Repeated equal lengths are one length.
-    if (!m_lengths.isEmpty())
-        setHeader(QNetworkRequest::ContentLengthHeader, m_lengths.first());
+    // The length the library frames the body by.
+    if (m_length >= 0)
+        setHeader(QNetworkRequest::ContentLengthHeader, m_length);
 }
 
 void CurlWireReply::signalProgress()
@@ -804,7 +848,7 @@ void CurlWireReply::signalProgress()
     }
     if (m_dataPending) {
         m_dataPending = false;
-        emit downloadProgress(m_bodyBytes, m_lengths.isEmpty() ? -1 : m_lengths.first());
+        emit downloadProgress(m_bodyBytes, m_length);
         if (goneOrDone())
             return;
         emit readyRead();
@@ -1340,9 +1384,12 @@ QString CurlWireReply::proxyAuthenticationText() const
 
 QUrl CurlWireReply::redirectUrl() const
 {
-    if (m_location.isEmpty())
+    // Where the library would follow the Location of a 3xx answer to,
+    // resolved against the address.
+    const char* target = nullptr;
+    if (!m_easy || curl_easy_getinfo(m_easy, CURLINFO_REDIRECT_URL, &target) != CURLE_OK || !target)
         return QUrl();
-    return url().resolved(QUrl::fromEncoded(m_location));
+    return QUrl::fromEncoded(QByteArray(target));
 }
 
 QString CurlWireReply::redirectTarget() const
@@ -1439,7 +1486,7 @@ void CurlWireReply::forgetHead()
 {
     m_fields.clear();
     m_lengths.clear();
-    m_location.clear();
+    m_length = -1;
     m_chunked = false;
     m_transferCodings = 0;
     m_headEnded = false;

@@ -11,8 +11,9 @@
 // no_proxy; plain http through the proxy as an absolute GET, https through
 // a tunnel; no_proxy names, addresses and address/bits networks), keeps
 // cookies in memory for the life of the wire and reuses connections,
-// but not for a request that carries a body or a secret header (a
-// connection of its own, closed after it), nor one that received bytes
+// but not for a request that carries a body or a secret header or asks
+// for it (HttpEngine::setOwnConnection: a connection of its own, closed
+// after it), nor one that received bytes
 // while no transfer ran. A request whose answer began with bytes an
 // earlier answer left on a kept connection is sent once more on a fresh
 // connection, and the log says so. Redirects are followed here, not by
@@ -35,6 +36,11 @@
 // The body is handed on as it travelled (the engine undoes a content
 // coding itself); failures carry a German text naming the host and never
 // the credentials of an address.
+//
+// The status, the head's fields, the body's length and a redirect's target
+// are the library's (its response code, its stored headers, its download
+// length and redirect address); only the reason phrase, which it does not
+// give, is taken from the status line here.
 //
 // The reply behaves as the toolkit's does where the engine and its callers
 // look: status and reason as attributes, the header fields (repeated ones
@@ -240,6 +246,15 @@ private:
     static size_t writeCallback(char* data, size_t size, size_t count, void* reply);
     static int progressCallback(void* reply, curl_off_t, curl_off_t, curl_off_t, curl_off_t uploaded);
     size_t headerLine(const QByteArray& line);
+    // The status of the answer read now, as the library read it.
+    int responseCode() const;
+    // The reason phrase of a status line, which the library does not give.
+    static QByteArray reasonPhrase(const QByteArray& statusLine);
+    // Takes the final head's fields from the library and checks its
+    // lengths and transfer codings; false (the problem set) when refused.
+    bool takeHead();
+    bool checkLength(const QByteArray& value);
+    bool checkCoding(const QByteArray& value);
 
     QPointer<CurlWire> m_wire;
     CURL* m_easy = nullptr;
@@ -261,8 +276,8 @@ private:
     QByteArray m_reason;
     QList<QPair<QByteArray, QByteArray>> m_fields;
     QList<QByteArray> m_shownFields;
-    QList<qint64> m_lengths;
-    QByteArray m_location;
+    QList<qint64> m_lengths;  // the Content-Length values, all equal
+    qint64 m_length = -1;     // the body's length as the library frames it; -1: none
     bool m_chunked = false;
     int m_transferCodings = 0;  // named in the head so far
     // The blank line that ends the final answer's head has come: before

@@ -319,6 +319,12 @@ private:
     // request of the client goes to must be one, redirects' targets too.
     static bool isServiceAddress(const QUrl& url);
 
+    // What a read asked for, where the answer was something else.
+    enum class Awaited { Matchday, Federations, Leagues, Teams, Clubs };
+    // The error text for an answer that is not what was awaited: what it
+    // is instead, and what to do.
+    void tellNotAwaited(Awaited awaited);
+
     void processCompetitionPage();
     void processTeamsPage();
     void processClubPage();
@@ -336,6 +342,8 @@ private:
     QUrl m_baseUrl;
     QString m_selectedLeague;
     QString m_replyText;
+    // The host the last answer came from.
+    QString m_replyHost;
     QList<Team> m_teams;
     QList<League> m_leagues;
     GemoDBList<Club> m_clubs;

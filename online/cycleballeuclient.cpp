@@ -4,6 +4,7 @@
 
 #include "online/cycleballeu.h"
 
+#include "online/curlwire.h"
 #include "online/cycleballpagereader.h"
 #include "online/httpengine.h"
 
@@ -110,27 +111,32 @@ QString mayHaveArrivedText(const QString& reason, bool laterAttempt)
 // the service (whose answer is the reason).
 enum class Reach { NotSent, MayHaveArrived, Answered };
 
+// Once an attempt may have reached the service, nothing a later attempt
+// meets undoes that: a refusal (a 409 "already there" above all) or a
+// redirect may be the service's answer to the result it took then.
 Reach reachOf(const HttpEngine::Pending& pending)
 {
+    if (pending.mayHaveArrived)
+        return Reach::MayHaveArrived;
     if (pending.heldAtProxy || pending.notSent)
         return Reach::NotSent;
     // Without a reason nothing says the service answered: it may have
     // the result.
-    if (pending.mayHaveArrived || pending.reason.isEmpty())
+    if (pending.reason.isEmpty())
         return Reach::MayHaveArrived;
     return Reach::Answered;
 }
 
 Reach reachOf(const QNetworkReply& reply)
 {
-    // A refusal met the earlier attempts of the same request as well.
+    if (reply.property(HttpEngine::mayHaveArrivedProperty).toBool())
+        return Reach::MayHaveArrived;
+    // A refusal of the only attempt that reached the service is its answer.
     if (HttpEngine::isRefusal(reply.attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt()))
         return Reach::Answered;
     if (reply.property(HttpEngine::heldAtProxyProperty).toBool()
         || reply.property(HttpEngine::notSentProperty).toBool())
         return Reach::NotSent;
-    if (reply.property(HttpEngine::mayHaveArrivedProperty).toBool())
-        return Reach::MayHaveArrived;
     return Reach::Answered;
 }
 
@@ -436,6 +442,7 @@ bool CycleballEU::exchange(const QNetworkRequest& request, const QByteArray* put
     m_errorCode = 0;
     m_httpStatus = 0;
     m_replyText.clear();
+    m_replyHost.clear();
     m_resultTaken = false;
     m_mayHaveArrived = false;
 
@@ -463,6 +470,9 @@ bool CycleballEU::exchange(const QNetworkRequest& request, const QByteArray* put
     const char* member = SLOT(dataFromHttp(QNetworkReply *));
     QNetworkRequest sent = request;
     HttpEngine::setAddressRule(sent, &CycleballEU::isServiceAddress);
+    // A read takes the answer to itself alone, never one a kept
+    // connection still held.
+    HttpEngine::setOwnConnection(sent);
     if (putBody)
         HttpEngine::instance()->put(sent, *putBody, &answer, member);
     else
@@ -516,6 +526,7 @@ void CycleballEU::takeReply(QNetworkReply* reply)
     if (!reply)
         return;
     m_httpStatus = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    m_replyHost = reply->url().host();
     if (reply->error() != QNetworkReply::NoError) {
         m_errorCode = reply->error();
         m_errorText = reply->errorString();
@@ -532,30 +543,84 @@ void CycleballEU::takeReply(QNetworkReply* reply)
     m_resultTaken = cycleballeuclient::resultTaken(*reply);
 }
 
+void CycleballEU::tellNotAwaited(Awaited awaited)
+{
+    using Stray = CycleballPageReader::Stray;
+    const Stray stray = CycleballPageReader::strayOf(m_replyText);
+    QString came;
+    switch (stray) {
+    case Stray::Empty:
+        came = tr("eine leere Antwort");
+        break;
+    case Stray::WebPage:
+        came = awaited == Awaited::Federations ? tr("eine Seite ohne Verbände") : tr("eine Webseite");
+        break;
+    case Stray::Unreadable:
+        came = tr("Daten, die nicht zu lesen sind");
+        break;
+    case Stray::OtherForm:
+        came = tr("Daten in einer anderen Form");
+        break;
+    }
+    const QString host = m_replyHost;
+    switch (awaited) {
+    case Awaited::Matchday:
+        m_errorText = tr("%1 hat keinen Spieltag geschickt, sondern %2.").arg(host, came);
+        break;
+    case Awaited::Federations:
+        m_errorText = tr("%1 hat keine Liste der Verbände geschickt, sondern %2.").arg(host, came);
+        break;
+    case Awaited::Leagues:
+        m_errorText = tr("%1 hat keine Liste der Ligen und Turniere geschickt, sondern %2.").arg(host, came);
+        break;
+    case Awaited::Teams:
+        m_errorText = tr("%1 hat keine Liste der Mannschaften geschickt, sondern %2.").arg(host, came);
+        break;
+    case Awaited::Clubs:
+        m_errorText = tr("%1 hat keine Liste der Vereine geschickt, sondern %2.").arg(host, came);
+        break;
+    }
+    // A network that shows its own sign-in page answers every address
+    // with it.
+    m_errorText += QLatin1Char(' ')
+        + (stray == Stray::WebPage
+               ? tr("Bitte prüfen, ob das Netz zuerst eine Anmeldung im Browser verlangt (etwa das "
+                    "WLAN eines Hotels oder einer Halle), und es dann noch einmal versuchen.")
+               : CurlWireReply::laterAdvice());
+    qDebug().noquote() << "CycleballEU:" << m_errorText;
+}
+
 void CycleballEU::processCompetitionPage()
 {
     qDebug() << "CycleballEU::processCompetitionPage()";
-    CycleballPageReader::readLeagues(m_replyText, m_leagues);
+    if (!CycleballPageReader::readLeagues(m_replyText, m_leagues))
+        tellNotAwaited(Awaited::Leagues);
 }
 
 void CycleballEU::processTeamsPage()
 {
     qDebug() << "CycleballEU::processTeamsPage()";
-    CycleballPageReader::readTeams(m_replyText, m_teams);
+    if (!CycleballPageReader::readTeams(m_replyText, m_teams))
+        tellNotAwaited(Awaited::Teams);
 }
 
 void CycleballEU::processClubPage()
 {
     qDebug() << "CycleballEU::processClubPage()";
-    CycleballPageReader::readClubs(m_replyText, m_defaultNation, m_clubs, m_gyms);
+    if (!CycleballPageReader::readClubs(m_replyText, m_defaultNation, m_clubs, m_gyms))
+        tellNotAwaited(Awaited::Clubs);
 }
 
-// A match day's page also lists the teams that play on it.
+// A match day's page also lists the teams that play on it, where it has
+// them.
 void CycleballEU::processMatchdayPage()
 {
     qDebug() << "CycleballEU::processMatchdayPage()";
-    if (CycleballPageReader::readMatchday(m_replyText, m_matchday, m_errorText))
-        processTeamsPage();
+    if (!CycleballPageReader::readMatchday(m_replyText, m_matchday)) {
+        tellNotAwaited(Awaited::Matchday);
+        return;
+    }
+    CycleballPageReader::readTeams(m_replyText, m_teams);
 }
 
 const QList<CycleballEU::League>& CycleballEU::getLeagues()

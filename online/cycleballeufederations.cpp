@@ -37,5 +37,8 @@ QStringList CycleballEU::getFederations()
         m_errorText = refusal;
         return {};
     }
-    return CycleballPageReader::federationChoices(m_replyText);
+    const QStringList choices = CycleballPageReader::federationChoices(m_replyText);
+    if (choices.isEmpty())
+        tellNotAwaited(Awaited::Federations);
+    return choices;
 }

@@ -283,7 +283,9 @@ void CycleballLive::startUpload(const CycleballEU::Matchday& matchday, const Tes
                 break;
             UserPrompt::current()->inform(UserPrompt::Critical, QString(), m_client->errorText(),
                                           Qt::PlainText);
-            if (!pinRefused(m_client->errorCode())) {
+            // A refusal after an attempt that may have arrived says nothing
+            // sure of the PIN: the user looks on the service first.
+            if (m_client->mayHaveArrived() || !pinRefused(m_client->errorCode())) {
                 m_enabled = false;
                 return;
             }

@@ -74,14 +74,15 @@ QList<QJsonObject> objectsOf(const QJsonArray& list)
     return objects;
 }
 
-// The objects of a page that is a JSON list; none for any other page.
-QList<QJsonObject> listPage(const QString& page)
+// The objects of a page that is a JSON list; false for any other page.
+bool listPage(const QString& page, QList<QJsonObject>& objects)
 {
     QJsonDocument document;
     QJsonParseError error;
     if (!readDocument(page, document, error) || !document.isArray())
-        return {};
-    return objectsOf(document.array());
+        return false;
+    objects = objectsOf(document.array());
+    return true;
 }
 
 // Every text fragment of the frame in document order, nested frames in place.
@@ -101,9 +102,12 @@ void collectFragments(QTextFrame* frame, QList<QTextFragment>& fragments)
 
 } // namespace cycleballpagereader
 
-void CycleballPageReader::readLeagues(const QString& page, QList<CycleballEU::League>& leagues)
+bool CycleballPageReader::readLeagues(const QString& page, QList<CycleballEU::League>& leagues)
 {
-    for (const QJsonObject& object : cycleballpagereader::listPage(page)) {
+    QList<QJsonObject> objects;
+    if (!cycleballpagereader::listPage(page, objects))
+        return false;
+    for (const QJsonObject& object : qAsConst(objects)) {
         CycleballEU::League league;
         league.longName = cycleballpagereader::stringOf(object, QStringLiteral("longName"));
         league.shortName = cycleballpagereader::stringOf(object, QStringLiteral("shortName"));
@@ -115,17 +119,19 @@ void CycleballPageReader::readLeagues(const QString& page, QList<CycleballEU::Le
         cycleballpagereader::fillPerson(league.manager, object.value(QStringLiteral("manager")).toObject());
         leagues << league;
     }
+    return true;
 }
 
-void CycleballPageReader::readTeams(const QString& page, QList<CycleballEU::Team>& teams)
+bool CycleballPageReader::readTeams(const QString& page, QList<CycleballEU::Team>& teams)
 {
     QJsonDocument document;
     QJsonParseError error;
     if (!cycleballpagereader::readDocument(page, document, error))
-        return;
-    const QJsonArray list = document.isArray()
-        ? document.array()
-        : document.object().value(QStringLiteral("teams")).toArray();
+        return false;
+    const QJsonValue held = document.object().value(QStringLiteral("teams"));
+    if (!document.isArray() && !held.isArray())
+        return false;
+    const QJsonArray list = document.isArray() ? document.array() : held.toArray();
     for (const QJsonObject& object : cycleballpagereader::objectsOf(list)) {
         CycleballEU::Team team;
         team.name = cycleballpagereader::stringOf(object, QStringLiteral("name"));
@@ -146,12 +152,16 @@ void CycleballPageReader::readTeams(const QString& page, QList<CycleballEU::Team
         qDebug() << "  team" << team.name << "club" << team.club;
         teams << team;
     }
+    return true;
 }
 
-void CycleballPageReader::readClubs(const QString& page, const QString& nation,
+bool CycleballPageReader::readClubs(const QString& page, const QString& nation,
                                     GemoDBList<Club>& clubs, QList<CycleballEU::Gym>& gyms)
 {
-    for (const QJsonObject& object : cycleballpagereader::listPage(page)) {
+    QList<QJsonObject> objects;
+    if (!cycleballpagereader::listPage(page, objects))
+        return false;
+    for (const QJsonObject& object : qAsConst(objects)) {
         Club club;
         club.setName(cycleballpagereader::stringOf(object, QStringLiteral("name")));
         club.nation = nation;
@@ -168,22 +178,22 @@ void CycleballPageReader::readClubs(const QString& page, const QString& nation,
             gyms << gym;
         }
     }
+    return true;
 }
 
-bool CycleballPageReader::readMatchday(const QString& page, CycleballEU::Matchday& matchday,
-                                       QString& errorText)
+bool CycleballPageReader::readMatchday(const QString& page, CycleballEU::Matchday& matchday)
 {
     QJsonDocument document;
     QJsonParseError error;
-    if (!cycleballpagereader::readDocument(page, document, error)) {
-        errorText = QStringLiteral("%1 offset=%2 code=%3")
-                        .arg(error.errorString())
-                        .arg(error.offset)
-                        .arg(int(error.error));
-        qDebug().noquote() << errorText;
+    if (!cycleballpagereader::readDocument(page, document, error))
+        return false;
+    // Any other JSON (an empty object above all) would read as a match
+    // day without games, which the service sends only as such.
+    const QJsonObject object = document.object();
+    if (!document.isObject() || !object.value(QStringLiteral("games")).isArray()) {
+        qDebug().noquote() << "not a match day:" << page.left(200);
         return false;
     }
-    const QJsonObject object = document.object();
     matchday = CycleballEU::Matchday();
     matchday.start =
         QDateTime::fromString(cycleballpagereader::stringOf(object, QStringLiteral("start")), Qt::ISODate);
@@ -202,6 +212,18 @@ bool CycleballPageReader::readMatchday(const QString& page, CycleballEU::Matchda
         matchday.games << game;
     }
     return true;
+}
+
+CycleballPageReader::Stray CycleballPageReader::strayOf(const QString& page)
+{
+    const QString start = page.trimmed();
+    if (start.isEmpty())
+        return Stray::Empty;
+    if (start.startsWith(QLatin1Char('<')))
+        return Stray::WebPage;
+    QJsonParseError error;
+    QJsonDocument::fromJson(page.toUtf8(), &error);
+    return error.error == QJsonParseError::NoError ? Stray::OtherForm : Stray::Unreadable;
 }
 
 QStringList CycleballPageReader::federationChoices(const QString& html)

@@ -2,8 +2,9 @@
 // Turns the results service's pages into the client's records: the JSON
 // answers of its interface (leagues, teams, clubs with gyms, a match day)
 // and the federation links of its HTML start page. "*" in a text of the
-// service means empty. A page that is no JSON document leaves the lists as
-// they were.
+// service means empty. A page that is not of the shape asked for (no JSON,
+// or JSON of another form) leaves the lists as they were, and the reader
+// says so: the caller tells the user.
 
 #include "db/club.h"
 #include "db/gemodblist.h"
@@ -16,18 +17,23 @@
 class CycleballPageReader
 {
 public:
-    // Appends the leagues of the page ("api/leagues").
-    static void readLeagues(const QString& page, QList<CycleballEU::League>& leagues);
+    // Appends the leagues of the page ("api/leagues"); false when the page
+    // is no JSON list.
+    static bool readLeagues(const QString& page, QList<CycleballEU::League>& leagues);
     // Appends the teams of the page: a list of teams, or an object whose
-    // "teams" hold them (a match day's page).
-    static void readTeams(const QString& page, QList<CycleballEU::Team>& teams);
-    // Appends the clubs, each of the given nation, and their gyms.
-    static void readClubs(const QString& page, const QString& nation, GemoDBList<Club>& clubs,
+    // "teams" hold them (a match day's page); false when it is neither.
+    static bool readTeams(const QString& page, QList<CycleballEU::Team>& teams);
+    // Appends the clubs, each of the given nation, and their gyms; false
+    // when the page is no JSON list.
+    static bool readClubs(const QString& page, const QString& nation, GemoDBList<Club>& clubs,
                           QList<CycleballEU::Gym>& gyms);
-    // Replaces matchday with the page's; false with errorText, and
-    // matchday untouched, when the page is no JSON document.
-    static bool readMatchday(const QString& page, CycleballEU::Matchday& matchday,
-                             QString& errorText);
+    // Replaces matchday with the page's; false, and matchday untouched,
+    // when the page is no match day: a JSON object whose "games" is a list
+    // (empty for a match day without games).
+    static bool readMatchday(const QString& page, CycleballEU::Matchday& matchday);
+    // What a page that is not of the shape asked for is instead.
+    enum class Stray { Empty, WebPage, Unreadable, OtherForm };
+    static Stray strayOf(const QString& page);
     // The choices of the start page, "label|address" in page order: one per
     // link that CycleballEU::isFederationAddress takes, its address ending
     // in "/", labelled with the last plain text of more than three

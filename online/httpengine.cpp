@@ -33,6 +33,8 @@ struct CarriedRule
 
 const QNetworkRequest::Attribute addressRuleAttribute =
     QNetworkRequest::Attribute(QNetworkRequest::UserMax - 1);
+const QNetworkRequest::Attribute ownConnectionAttribute =
+    QNetworkRequest::Attribute(QNetworkRequest::UserMax - 2);
 
 } // namespace
 
@@ -151,6 +153,16 @@ HttpEngine::AddressRule HttpEngine::addressRule(const QNetworkRequest& request)
     return request.attribute(addressRuleAttribute).value<CarriedRule>().accepts;
 }
 
+void HttpEngine::setOwnConnection(QNetworkRequest& request)
+{
+    request.setAttribute(ownConnectionAttribute, true);
+}
+
+bool HttpEngine::ownConnection(const QNetworkRequest& request)
+{
+    return request.attribute(ownConnectionAttribute).toBool();
+}
+
 HttpEngine::Timing HttpEngine::timing()
 {
     return s_timing;
@@ -211,6 +223,8 @@ void HttpEngine::get(const QNetworkRequest& networkRequest, QObject* receiver, c
     const AddressRule rule = addressRule(networkRequest);
     if (rule)
         setAddressRule(request.request, rule);
+    if (ownConnection(networkRequest))
+        setOwnConnection(request.request);
     submit(request, "HttpEngine::get");
 }
 

@@ -57,7 +57,8 @@
 // from the environment as a user sets them (http_proxy, https_proxy,
 // all_proxy, no_proxy), cookies are kept for the run, credentials in an
 // address answer the server's challenge, and connections to a host are
-// reused, except by a request that carries a body or a secret header: it
+// reused, except by a request that carries a body or a secret header or
+// asks for it (setOwnConnection): it
 // goes on a connection of its own, used for nothing before or after, so
 // that it can take no answer sent before it was asked. A kept connection
 // that received bytes while no request ran is not used again.
@@ -166,6 +167,12 @@ public:
     // The rule of a request, carried with it; null: none.
     static void setAddressRule(QNetworkRequest& request, const AddressRule& rule);
     static AddressRule addressRule(const QNetworkRequest& request);
+    // Marks a request that must take no answer but its own: like one that
+    // carries a body or a secret header, it goes on a connection of its
+    // own, used for nothing before or after, so that nothing a server sent
+    // on a kept connection (a stray answer) can be read as its answer.
+    static void setOwnConnection(QNetworkRequest& request);
+    static bool ownConnection(const QNetworkRequest& request);
     // The variable naming the extra trusted certificates (see above).
     static const char* const trustedCaVariable;
 

@@ -154,6 +154,8 @@ private slots:
     void testChoiceOnlyForDevelopers_data();
     void testChoiceOnlyForDevelopers();
     void choicesReachTheClient();
+    void answerThatIsNoListIsTold_data();
+    void answerThatIsNoListIsTold();
     void failureShowsItsReasonWhole_data();
     void failureShowsItsReasonWhole();
     void cancel_data();
@@ -404,6 +406,80 @@ void TestCycleballChoice::choicesReachTheClient()
     // The wait window stayed hidden behind the dialog's own waiting text.
     QVERIFY(!m_frontend.waitWindow() || !m_frontend.waitWindow()->isVisible());
     QVERIFY(answerer.unanswered().isEmpty());
+}
+
+void TestCycleballChoice::answerThatIsNoListIsTold_data()
+{
+    QTest::addColumn<bool>("english");
+    QTest::addColumn<Stage>("stage");
+    QTest::addColumn<LoopbackAnswer>("answer");
+    QTest::addColumn<QString>("expected");  // the dialog's whole text
+
+    const LoopbackAnswer signIn = test_cycleballchoice::html(
+        "<html><body><h1>Willkommen im WLAN</h1><p>Bitte melden Sie sich an.</p>"
+        "<a href=\"https://login.example.org/\">Anmelden</a></body></html>");
+    const LoopbackAnswer empty = test_cycleballchoice::json(QByteArray());
+    const LoopbackAnswer noContent = LoopbackAnswer::rawBytes("HTTP/1.1 204 No Content\r\n\r\n");
+    const QString none = QStringLiteral("Es konnten keine Verbände ermittelt werden!<p>127.0.0.1 hat "
+                                        "keine Liste der Verbände geschickt, sondern ");
+    const QString later = QStringLiteral(" Bitte später noch einmal versuchen.");
+    const QString login = QStringLiteral(" Bitte prüfen, ob das Netz zuerst eine Anmeldung im Browser "
+                                         "verlangt (etwa das WLAN eines Hotels oder einer Halle), und es "
+                                         "dann noch einmal versuchen.");
+    QTest::newRow("federations, HTML 200") << false << Stage::Federation << signIn
+                                           << none + "eine Seite ohne Verbände." + login;
+    QTest::newRow("federations, empty 200") << false << Stage::Federation << empty
+                                            << none + "eine leere Antwort." + later;
+    QTest::newRow("federations, 204") << false << Stage::Federation << noContent
+                                      << none + "eine leere Antwort." + later;
+    QTest::newRow("federations, {}") << false << Stage::Federation << test_cycleballchoice::json("{}")
+                                     << none + "Daten in einer anderen Form." + later;
+    QTest::newRow("federations, 204, English")
+        << true << Stage::Federation << noContent
+        << "No federations could be determined!<p>127.0.0.1 did not send a list of federations but an "
+           "empty answer. Please try again later.";
+    const QString noLeague = QStringLiteral("Es konnten keine Ligen/Turniere ermittelt werden!<p>127.0.0.1 "
+                                            "hat keine Liste der Ligen und Turniere geschickt, sondern ");
+    QTest::newRow("leagues, {}") << false << Stage::League << test_cycleballchoice::json("{}")
+                                 << noLeague + "Daten in einer anderen Form." + later;
+    QTest::newRow("leagues, HTML 200") << false << Stage::League << signIn
+                                       << noLeague + "eine Webseite." + login;
+    QTest::newRow("leagues, 204") << false << Stage::League << noContent
+                                  << noLeague + "eine leere Antwort." + later;
+}
+
+// The choice dialog tells an answer that holds no choices - a network's
+// sign-in page, an empty answer, JSON of another form - as what it is,
+// with what to do, in the user's language.
+void TestCycleballChoice::answerThatIsNoListIsTold()
+{
+    QFETCH(bool, english);
+    QFETCH(Stage, stage);
+    QFETCH(LoopbackAnswer, answer);
+    QFETCH(QString, expected);
+
+    QTranslator translator;
+    if (english) {
+        QVERIFY(translator.load(testsupport::programDir() + QStringLiteral("/EN/Dufa.qm")));
+        QCoreApplication::installTranslator(&translator);
+    }
+    const auto untranslate = qScopeGuard([&translator] { QCoreApplication::removeTranslator(&translator); });
+    m_server->setAnswer(stage == Stage::Federation ? QStringLiteral("/") : QStringLiteral("/api/leagues"),
+                        answer);
+    DialogAnswerer answerer;
+    QString text;
+    test_cycleballchoice::whenSettled(answerer, [&text](QWidget* dialog) {
+        text = test_cycleballchoice::labelText(dialog);
+        static_cast<QDialog*>(dialog)->reject();
+    });
+    CycleballEU client;
+    if (stage == Stage::Federation) {
+        QVERIFY(client.federationUrl().isEmpty());
+    } else {
+        QVERIFY(client.setFederation(QStringLiteral("de")));
+        QVERIFY(!client.selectCompetition());
+    }
+    QCOMPARE(text, expected);
 }
 
 void TestCycleballChoice::failureShowsItsReasonWhole_data()

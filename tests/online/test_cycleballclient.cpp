@@ -216,6 +216,13 @@ private slots:
     void refusalIsToldOnce();
     void laterAttemptIsToldAsThatAttempts_data();
     void laterAttemptIsToldAsThatAttempts();
+    void lostAnswerOutweighsALaterEnd_data();
+    void lostAnswerOutweighsALaterEnd();
+    void answerThatIsNotWhatWasReadIsTold_data();
+    void answerThatIsNotWhatWasReadIsTold();
+    void strayAnswerOnAKeptConnectionIsNoReadsAnswer();
+    void statusIsTheOneTheLibraryRead_data();
+    void statusIsTheOneTheLibraryRead();
     void failedAnswerOfAReadSaysWhatToDo_data();
     void failedAnswerOfAReadSaysWhatToDo();
     void noTextContradictsItsVerdict_data();
@@ -324,8 +331,11 @@ void TestCycleballClient::requestsAddressTheService()
     QFETCH(QByteArray, method);
     QFETCH(QByteArray, target);
 
+    // A list, or a match day without games, as each read asks.
     m_server->onRequest = [this](const testsupport::LoopbackRequest& request) {
-        m_server->setAnswer(request.path(), test_cycleballclient::json("[]"));
+        m_server->setAnswer(request.path(), test_cycleballclient::json(request.path().contains(QStringLiteral("/matchdays/"))
+                                                                           ? "{\"games\":[]}"
+                                                                           : "[]"));
     };
     auto client = federationClient();
     client->setSelectedLeague(league);
@@ -476,7 +486,7 @@ void TestCycleballClient::choicesAreCheckedLikeAnyAddress()
     QFETCH(QByteArray, target);
     QFETCH(QStringList, events);
 
-    m_server->setAnswer(QStringLiteral("/api/leagues/pokal/matchdays/1"), test_cycleballclient::json("{}"));
+    m_server->setAnswer(QStringLiteral("/api/leagues/pokal/matchdays/1"), test_cycleballclient::json("{\"games\":[]}"));
     test_cycleballclient::ScriptedFrontend frontend;
     frontend.federation = federation;
     frontend.league = league;
@@ -631,7 +641,10 @@ void TestCycleballClient::unreadableMatchdayKeepsThePrevious()
     const CycleballEU::Matchday day = client->getMatchday(2, true);
 
     QCOMPARE(test_cycleballclient::describe(day.games), QStringList({ "1 X-Y -1:-1 -1:-1 -" }));
-    QVERIFY2(client->errorText().contains(QRegularExpression(" offset=\\d+ code=\\d+$")),
+    // Told as what came, not in the JSON reader's words.
+    QVERIFY2(client->errorText() == QStringLiteral("127.0.0.1 hat keinen Spieltag geschickt, sondern "
+                                                   "Daten, die nicht zu lesen sind. Bitte später noch "
+                                                   "einmal versuchen."),
              qPrintable(client->errorText()));
 }
 
@@ -1687,6 +1700,272 @@ void TestCycleballClient::laterAttemptIsToldAsThatAttempts()
     QCOMPARE(service.requestsFor(path).size(), 1);
 }
 
+void TestCycleballClient::lostAnswerOutweighsALaterEnd_data()
+{
+    QTest::addColumn<bool>("silent");
+    QTest::addColumn<bool>("english");
+    QTest::addColumn<LoopbackAnswer>("later");  // what the second attempt meets
+    QTest::addColumn<QString>("told");          // that attempt's reason, told as its
+
+    const LoopbackAnswer redirect = LoopbackAnswer::rawBytes(
+        "HTTP/1.1 307 Temporary Redirect\r\nLocation: /elsewhere\r\nContent-Length: 0\r\n\r\n");
+    for (const bool silent : { false, true }) {
+        const QByteArray road = silent ? "silent, " : "waited, ";
+        for (const int status : { 400, 401, 403, 404, 409, 410, 422 })
+            QTest::newRow((road + QByteArray::number(status)).constData())
+                << silent << false << LoopbackAnswer::withStatus(status, "{\"error\":\"refused\"}")
+                << (status == 401 ? QStringLiteral("Ein weiterer Versuch scheiterte: 127.0.0.1:%1 "
+                                                   "verlangt eine Anmeldung.")
+                                  : QStringLiteral("Ein weiterer Versuch scheiterte: 127.0.0.1:%1 hat "
+                                                   "die Anfrage abgelehnt (HTTP-Status ")
+                                        + QString::number(status) + QStringLiteral(")."));
+        QTest::newRow((road + "redirect").constData())
+            << silent << false << redirect
+            << QStringLiteral("Ein weiterer Versuch scheiterte: 127.0.0.1 leitet auf "
+                              "http://127.0.0.1:%1/elsewhere um; der Umleitung wurde nicht gefolgt.");
+        QTest::newRow((road + "409, English").constData())
+            << silent << true << LoopbackAnswer::withStatus(409)
+            << QStringLiteral("A further attempt failed: 127.0.0.1:%1 refused the request (HTTP "
+                              "status 409).");
+    }
+}
+
+// The first attempt of an upload reaches the service and its answer is
+// lost; the next is refused or redirected. The service may hold the result
+// (a 409 may say just that): the upload may have arrived, and the refusal
+// is told as the later attempt's, never as the service's verdict on the
+// result or on the PIN.
+void TestCycleballClient::lostAnswerOutweighsALaterEnd()
+{
+    QFETCH(bool, silent);
+    QFETCH(bool, english);
+    QFETCH(LoopbackAnswer, later);
+    QFETCH(QString, told);
+
+    const test_cycleballclient::Language language(english);
+    QVERIFY(language.isReady());
+    const QString path = QStringLiteral("/api/leagues/bl-1/matchdays/1/games/3");
+    m_server->setAnswers(path, { LoopbackAnswer::drop(), later });
+    auto client = federationClient();
+    test_cycleballclient::Upload upload;
+    test_cycleballclient::uploadGame3(*client, silent, upload);
+    if (QTest::currentTestFailed())
+        return;
+    const QString& text = upload.text;
+    QVERIFY(upload.mayHaveArrived);
+    const QString maybe = english ? QStringLiteral("may have reached the service: one attempt reached it")
+                                  : QStringLiteral("vielleicht beim Dienst angekommen: ein Versuch hat ihn erreicht");
+    QVERIFY2(text.contains(maybe), qPrintable(text));
+    QVERIFY2(text.contains(told.arg(m_server->serverPort())), qPrintable(text));
+    for (const char* verdict : { "PIN", "nicht angenommen", "kennt dieses Spiel nicht", "nicht gesendet",
+                                 "not sent", "did not accept" })
+        QVERIFY2(!text.contains(QLatin1String(verdict)), qPrintable(text));
+    QCOMPARE(m_server->requestsFor(path).size(), 2);
+}
+
+void TestCycleballClient::answerThatIsNotWhatWasReadIsTold_data()
+{
+    QTest::addColumn<bool>("english");
+    QTest::addColumn<Operation>("operation");
+    QTest::addColumn<LoopbackAnswer>("answer");
+    QTest::addColumn<QString>("says");    // what came instead; empty: no error
+    QTest::addColumn<QString>("advice");  // how it closes
+
+    const LoopbackAnswer signIn = LoopbackAnswer::ok(
+        "<!DOCTYPE html><html><body><form>Bitte anmelden</form></body></html>", "text/html");
+    const LoopbackAnswer empty = LoopbackAnswer::ok(QByteArray(), "application/json");
+    const LoopbackAnswer noContent =
+        LoopbackAnswer::rawBytes("HTTP/1.1 204 No Content\r\n\r\n");
+    const QString later = QStringLiteral("Bitte später noch einmal versuchen.");
+    const QString login = QStringLiteral("Bitte prüfen, ob das Netz zuerst eine Anmeldung im Browser "
+                                         "verlangt (etwa das WLAN eines Hotels oder einer Halle), und "
+                                         "es dann noch einmal versuchen.");
+    const QString day = QStringLiteral("127.0.0.1 hat keinen Spieltag geschickt, sondern ");
+    QTest::newRow("match day, HTML 200") << false << Operation::Matchday << signIn
+                                         << day + "eine Webseite." << login;
+    QTest::newRow("match day, empty 200") << false << Operation::Matchday << empty
+                                          << day + "eine leere Antwort." << later;
+    QTest::newRow("match day, 204") << false << Operation::Matchday << noContent
+                                    << day + "eine leere Antwort." << later;
+    QTest::newRow("match day, {}") << false << Operation::Matchday << test_cycleballclient::json("{}")
+                                   << day + "Daten in einer anderen Form." << later;
+    QTest::newRow("match day, no games") << false << Operation::Matchday
+                                         << test_cycleballclient::json("{\"start\":\"2024-03-02T10:00:00\"}")
+                                         << day + "Daten in einer anderen Form." << later;
+    QTest::newRow("match day, a list") << false << Operation::Matchday << test_cycleballclient::json("[]")
+                                       << day + "Daten in einer anderen Form." << later;
+    QTest::newRow("match day, not JSON") << false << Operation::Matchday
+                                         << test_cycleballclient::json("{\"games\": [ nonsense")
+                                         << day + "Daten, die nicht zu lesen sind." << later;
+    QTest::newRow("match day without games") << false << Operation::Matchday
+                                             << test_cycleballclient::json("{\"games\":[]}") << QString()
+                                             << QString();
+    QTest::newRow("match day, HTML 200, English")
+        << true << Operation::Matchday << signIn << "127.0.0.1 did not send a match day but a web page."
+        << "Please check whether the network first asks for a sign-in in the browser (such as the "
+           "Wi-Fi of a hotel or a sports hall), and then try again.";
+    QTest::newRow("match day, 204, English") << true << Operation::Matchday << noContent
+                                             << "127.0.0.1 did not send a match day but an empty answer."
+                                             << "Please try again later.";
+    QTest::newRow("leagues, an object") << false << Operation::Leagues << test_cycleballclient::json("{}")
+                                        << "127.0.0.1 hat keine Liste der Ligen und Turniere geschickt, "
+                                           "sondern Daten in einer anderen Form."
+                                        << later;
+    QTest::newRow("leagues, HTML 200") << false << Operation::Leagues << signIn
+                                       << "keine Liste der Ligen und Turniere geschickt, sondern eine "
+                                          "Webseite."
+                                       << login;
+    QTest::newRow("teams, an object") << false << Operation::LeagueTeams << test_cycleballclient::json("{}")
+                                      << "keine Liste der Mannschaften geschickt, sondern Daten in einer "
+                                         "anderen Form."
+                                      << later;
+    QTest::newRow("clubs, 204") << false << Operation::Clubs << noContent
+                                << "keine Liste der Vereine geschickt, sondern eine leere Antwort."
+                                << later;
+    QTest::newRow("clubs, an object, English")
+        << true << Operation::Clubs << test_cycleballclient::json("{\"clubs\":[]}")
+        << "did not send a list of clubs but data of another form." << "Please try again later.";
+}
+
+// A read takes only what it asked for: an HTML page (a network's sign-in
+// page), an empty answer, a 204, JSON of another form are told as what
+// they are, with what to do - never in the JSON reader's words, and never
+// as an empty match day or list. A match day without games is one.
+void TestCycleballClient::answerThatIsNotWhatWasReadIsTold()
+{
+    QFETCH(bool, english);
+    QFETCH(Operation, operation);
+    QFETCH(LoopbackAnswer, answer);
+    QFETCH(QString, says);
+    QFETCH(QString, advice);
+
+    const test_cycleballclient::Language language(english);
+    QVERIFY(language.isReady());
+    const QString path = operation == Operation::Matchday ? test_cycleballclient::matchdayPath(1)
+        : operation == Operation::Leagues                 ? QStringLiteral("/api/leagues")
+        : operation == Operation::LeagueTeams             ? QStringLiteral("/api/leagues/bl-1/teams")
+                                                          : QStringLiteral("/api/clubs");
+    m_server->setAnswer(path, answer);
+    auto client = federationClient();
+    int found = -1;
+    switch (operation) {
+    case Operation::Matchday:
+        found = client->getMatchday(1, true).games.size();
+        break;
+    case Operation::Leagues:
+        found = client->getLeagues().size();
+        break;
+    case Operation::LeagueTeams:
+        found = client->getTeams().size();
+        break;
+    default:
+        found = client->getClubs(nullptr).size();
+        break;
+    }
+    const QString text = client->errorText();
+    QCOMPARE(found, 0);
+    QCOMPARE(m_server->requestsFor(path).size(), 1);
+    if (says.isEmpty()) {
+        QVERIFY2(text.isEmpty(), qPrintable(text));
+        return;
+    }
+    QVERIFY2(text.contains(says) && text.endsWith(advice), qPrintable(text));
+    const QString please = english ? QStringLiteral("Please ") : QStringLiteral("Bitte ");
+    QVERIFY2(text.count(please) == 1, qPrintable(text));
+    for (const char* reader : { "offset", "code=", "illegal", "Ungültiger Wert", "garbage" })
+        QVERIFY2(!text.contains(QLatin1String(reader)), qPrintable(text));
+}
+
+// A server sends a second answer on a kept connection after the match
+// day's, just as the next read goes out. Each read of the service goes on
+// a connection of its own: the stray answer never becomes the next read's
+// (an empty match day), which reads its own.
+void TestCycleballClient::strayAnswerOnAKeptConnectionIsNoReadsAnswer()
+{
+    const QByteArray stray = "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: 2\r\n\r\n{}";
+    const auto answerOf = [](const QByteArray& body) {
+        return "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: "
+            + QByteArray::number(body.size()) + "\r\n\r\n" + body;
+    };
+    const QByteArray first = answerOf(test_cycleballclient::matchdayJson(
+        "2024-03-02T10:00:00", R"({"number":3,"teamA":"Halle","teamB":"Gera"})"));
+    const QByteArray second = answerOf(test_cycleballclient::matchdayJson(
+        "2024-03-09T10:00:00", R"({"number":7,"teamA":"Day","teamB":"Two"})"));
+    QTcpServer service;
+    QVERIFY(service.listen(QHostAddress::LocalHost));
+    int connections = 0;
+    connect(&service, &QTcpServer::newConnection, &service, [&] {
+        while (QTcpSocket* socket = service.nextPendingConnection()) {
+            ++connections;
+            auto served = std::make_shared<int>(0);
+            auto buffer = std::make_shared<QByteArray>();
+            connect(socket, &QTcpSocket::readyRead, socket, [=] {
+                *buffer += socket->readAll();
+                for (int end; (end = buffer->indexOf("\r\n\r\n")) >= 0;) {
+                    const QByteArray head = buffer->left(end);
+                    buffer->remove(0, end + 4);
+                    // Whatever came after an answer on this connection goes
+                    // out just before the next one.
+                    if ((*served)++ > 0)
+                        socket->write(stray);
+                    socket->write(head.contains("/matchdays/1 ") ? first : second);
+                }
+            });
+        }
+    });
+    CycleballEU::setServiceRootForTests(QUrl(QStringLiteral("http://127.0.0.1:%1/").arg(service.serverPort())));
+    auto client = federationClient();
+    QCOMPARE(client->getMatchday(1, true).games.size(), 1);
+    const CycleballEU::Matchday day = client->getMatchday(2, true);
+    QVERIFY2(client->errorText().isEmpty(), qPrintable(client->errorText()));
+    QCOMPARE(test_cycleballclient::describe(day.games), QStringList({ "7 Day-Two -1:-1 -1:-1 -" }));
+    QCOMPARE(connections, 2);
+}
+
+void TestCycleballClient::statusIsTheOneTheLibraryRead_data()
+{
+    QTest::addColumn<Operation>("operation");
+    QTest::addColumn<bool>("silent");
+    QTest::addColumn<QString>("says");
+
+    QTest::newRow("read") << Operation::Matchday << false
+                          << "hat die Anfrage abgelehnt (HTTP-Status 403). Bitte später noch einmal versuchen.";
+    QTest::newRow("waited upload") << Operation::Send << false
+                                   << "die PIN ist falsch oder berechtigt nicht zu diesem Wettbewerb "
+                                      "(HTTP-Status 403). Bitte die PIN prüfen.";
+    QTest::newRow("silent upload") << Operation::Send << true
+                                   << "die PIN ist falsch oder berechtigt nicht zu diesem Wettbewerb "
+                                      "(HTTP-Status 403). Bitte die PIN prüfen.";
+}
+
+// A status line with two blanks before its status: the status is the one
+// the transfer library read (403), never a success with the refusal's body
+// nor an unconfirmed upload.
+void TestCycleballClient::statusIsTheOneTheLibraryRead()
+{
+    QFETCH(Operation, operation);
+    QFETCH(bool, silent);
+    QFETCH(QString, says);
+
+    const QByteArray body = test_cycleballclient::matchdayJson("2024-03-02T10:00:00", "");
+    const QString path = operation == Operation::Send
+        ? QStringLiteral("/api/leagues/bl-1/matchdays/1/games/3")
+        : test_cycleballclient::matchdayPath(1);
+    m_server->setAnswer(path, LoopbackAnswer::rawBytes("HTTP/1.1  403 Odd\r\nContent-Type: application/json\r\n"
+                                                       "Content-Length: "
+                                                       + QByteArray::number(body.size()) + "\r\n\r\n" + body));
+    auto client = federationClient();
+    bool mayHaveArrived = false;
+    const QString text = test_cycleballclient::textOfEnd(*client, operation == Operation::Send, silent,
+                                                         mayHaveArrived);
+    QVERIFY(!QTest::currentTestFailed());
+    QVERIFY(!mayHaveArrived);
+    QVERIFY2(text.endsWith(says), qPrintable(text));
+    if (!silent)
+        QCOMPARE(client->httpStatus(), 403);
+    QCOMPARE(m_server->requestsFor(path).size(), 1);
+}
+
 void TestCycleballClient::failedAnswerOfAReadSaysWhatToDo_data()
 {
     QTest::addColumn<bool>("english");
@@ -1713,6 +1992,18 @@ void TestCycleballClient::failedAnswerOfAReadSaysWhatToDo_data()
     const LoopbackAnswer login =
         LoopbackAnswer::rawBytes("HTTP/1.1 401 Unauthorized\r\nContent-Length: 0\r\n\r\n");
     QTest::newRow("a log-in asked for") << false << login << "verlangt eine Anmeldung." << later;
+    // An answer that trickles in almost stopped, and one whose
+    // compression is damaged (an invalid deflate block after a gzip head).
+    LoopbackAnswer trickle = test_cycleballclient::json("[" + QByteArray(200, ' ') + "]");
+    trickle.chunkSize = 1;
+    trickle.chunkIntervalMs = 150;
+    QTest::newRow("stalled") << false << trickle << "sendet kaum noch Daten" << later;
+    const QByteArray damaged("\x1f\x8b\x08\x00\x00\x00\x00\x00\x00\x03\xff\xff\xff\xff", 14);
+    const LoopbackAnswer broken = LoopbackAnswer::rawBytes(
+        head + "Content-Encoding: gzip\r\nContent-Length: " + QByteArray::number(damaged.size()) + "\r\n\r\n"
+        + damaged);
+    QTest::newRow("damaged compression") << false << broken << "ist beschädigt (Komprimierung)" << later;
+    QTest::newRow("damaged compression, English") << true << broken << "damaged" << "Please try again later.";
     QTest::newRow("cut, English") << true << cut << "is incomplete" << "Please try again later.";
     QTest::newRow("redirect, English") << true << redirect << "login.example.invalid"
                                        << "Please check the internet connection and the address.";
@@ -1734,6 +2025,11 @@ void TestCycleballClient::failedAnswerOfAReadSaysWhatToDo()
     limits.memoryBytes = 1000;
     HttpEngine::setLimits(limits);
     const auto unlimit = qScopeGuard([] { HttpEngine::setLimits(HttpEngine::Limits()); });
+    // An answer bringing less than 64 bytes in a second has almost stopped.
+    HttpEngine::Timing timing = test_cycleballclient::quickTiming();
+    timing.stallWindowMs = 1000;
+    timing.stallBytes = 64;
+    HttpEngine::setTiming(timing);
     m_server->setAnswer(test_cycleballclient::matchdayPath(1), answer);
     auto client = federationClient();
     client->getMatchday(1, true);

@@ -268,6 +268,8 @@ private slots:
     void uploadSendsWhatTheMatchHolds();
     void refusedPinIsAskedAgain_data();
     void refusedPinIsAskedAgain();
+    void lostAnswerOutweighsALaterRefusal_data();
+    void lostAnswerOutweighsALaterRefusal();
     void noPinEndsTheStart_data();
     void noPinEndsTheStart();
     void matchAddedLaterIsReportedUnsent();
@@ -472,6 +474,15 @@ void TestCycleballLive::unreadMatchdayToldByTheServicesAnswer_data()
         << LoopbackAnswer::rawBytes("HTTP/1.1 302 Found\r\nLocation: https://login.example.invalid/"
                                     "\r\nContent-Length: 0\r\n\r\n")
         << Proxy::None << "address";
+    // An answer that is no match day is told as what it is, with what to
+    // do: never in the JSON reader's words, nor as no such competition.
+    QTest::newRow("HTML 200") << LoopbackAnswer::ok("<html><body>Bitte anmelden</body></html>", "text/html")
+                              << Proxy::None << "sign-in";
+    QTest::newRow("empty 200") << LoopbackAnswer::ok(QByteArray(), "application/json") << Proxy::None
+                               << "later";
+    QTest::newRow("204") << LoopbackAnswer::rawBytes("HTTP/1.1 204 No Content\r\n\r\n") << Proxy::None
+                         << "later";
+    QTest::newRow("{}") << LoopbackAnswer::ok("{}", "application/json") << Proxy::None << "later";
     QTest::newRow("no answer") << LoopbackAnswer::drop() << Proxy::None << "report";
     QTest::newRow("no answer through a proxy") << LoopbackAnswer::drop() << Proxy::Passing << "reason";
     // Named as the one that keeps silent, not the service.
@@ -529,12 +540,18 @@ void TestCycleballLive::unreadMatchdayToldByTheServicesAnswer()
                                       "Wettbewerb. <b>Bitte prüfen Sie die Optionen des "
                                       "Wettbewerbs.</b>")
                            .arg(CycleballEU::displayName));
-    } else if (expected == QLatin1String("later") || expected == QLatin1String("address")) {
+    } else if (expected == QLatin1String("later") || expected == QLatin1String("address")
+               || expected == QLatin1String("sign-in")) {
         const QString headline = QStringLiteral("|<b>Der Spieltag konnte nicht von %1 gelesen werden.</b><p>")
                                      .arg(CycleballEU::displayName);
         const QString advice = expected == QLatin1String("later")
             ? QStringLiteral("Bitte später noch einmal versuchen.")
-            : QStringLiteral("Bitte die Internetverbindung und die Adresse prüfen.");
+            : expected == QLatin1String("address")
+            ? QStringLiteral("Bitte die Internetverbindung und die Adresse prüfen.")
+            : QStringLiteral("Bitte prüfen, ob das Netz zuerst eine Anmeldung im Browser verlangt (etwa "
+                             "das WLAN eines Hotels oder einer Halle), und es dann noch einmal versuchen.");
+        QVERIFY2(!text.contains(QStringLiteral("offset=")) && !text.contains(QStringLiteral("Ungültig")),
+                 qPrintable(text));
         QVERIFY2(text.startsWith(headline) && text.endsWith(advice)
                      && text.size() > headline.size() + advice.size() + 1,
                  qPrintable(text));
@@ -867,6 +884,68 @@ void TestCycleballLive::refusedPinIsAskedAgain()
         QVERIFY(putsFor(test_cycleballlive::gamePath(1, 12)).isEmpty());
         QCOMPARE(link.mode(), CycleballLive::Mode::None);
     }
+}
+
+void TestCycleballLive::lostAnswerOutweighsALaterRefusal_data()
+{
+    QTest::addColumn<bool>("waited");  // the first sending of the start; else a forwarded result
+    QTest::addColumn<LoopbackAnswer>("later");
+
+    const LoopbackAnswer redirect = LoopbackAnswer::rawBytes(
+        "HTTP/1.1 307 Temporary Redirect\r\nLocation: /elsewhere\r\nContent-Length: 0\r\n\r\n");
+    for (const bool waited : { true, false }) {
+        const QByteArray road = waited ? "waited, " : "silent, ";
+        for (const int status : { 400, 403, 404, 409 })
+            QTest::newRow((road + QByteArray::number(status)).constData())
+                << waited << LoopbackAnswer::withStatus(status, "refused");
+        QTest::newRow((road + "redirect").constData()) << waited << redirect;
+    }
+}
+
+// The service takes a result and its answer is lost; the next attempt is
+// refused (or redirected). The link lists the result among those that may
+// have arrived - apart from the red "not sent", whose resend would not
+// warn - and asks for no new PIN.
+void TestCycleballLive::lostAnswerOutweighsALaterRefusal()
+{
+    QFETCH(bool, waited);
+    QFETCH(LoopbackAnswer, later);
+
+    RecordingPrompt prompt;
+    test_cycleballlive::League league;
+    league.addGroup(1, 1, test_cycleballlive::usualPairings);
+    m_server->setAnswer(test_cycleballlive::matchdayPath(1), test_cycleballlive::matchdayAnswer(test_cycleballlive::usualGames));
+    const QString path = test_cycleballlive::gamePath(1, 11);
+    bool armed = waited;
+    int attempts = 0;
+    const auto answerAsUsual = m_server->onRequest;
+    m_server->onRequest = [this, &armed, &attempts, path, later, answerAsUsual](const LoopbackRequest& request) {
+        answerAsUsual(request);
+        if (!armed || request.path() != path)
+            return;
+        m_server->setAnswer(path, attempts++ == 0 ? LoopbackAnswer::drop() : later);
+    };
+    CycleballLive link(nullptr);
+    const TeskMatch& match = league.group(1, 1).m_matchList.at(0);
+    if (waited) {
+        QVERIFY(!startUpload(link, league.group(1, 1), prompt));
+        QCOMPARE(m_frontend.pinQuestions, 1);
+        QCOMPARE(prompt.levels(), QList<UserPrompt::Level>{ UserPrompt::Critical });
+        QVERIFY2(prompt.lastText().contains(QStringLiteral("vielleicht beim Dienst angekommen")),
+                 qPrintable(prompt.lastText()));
+    } else {
+        QVERIFY(startUpload(link, league.group(1, 1), prompt));
+        armed = true;
+        QVERIFY(link.sendResult(match));
+        QTRY_COMPARE_WITH_TIMEOUT(link.unsentMatches().size(), 1, testsupport::machineWaitMs);
+    }
+    QCOMPARE(attempts, 2);
+    const QList<CycleballLive::UnsentMatch> unsent = link.unsentMatches();
+    QCOMPARE(unsent.size(), 1);
+    QCOMPARE(unsent.at(0).number, match.m_number);
+    QVERIFY(unsent.at(0).mayHaveArrived);
+    QVERIFY2(unsent.at(0).reason.contains(QStringLiteral("Ein weiterer Versuch scheiterte: ")),
+             qPrintable(unsent.at(0).reason));
 }
 
 void TestCycleballLive::noPinEndsTheStart_data()

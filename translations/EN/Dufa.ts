@@ -1197,6 +1197,50 @@
         <source>%1 hat das Ergebnis nicht angenommen (HTTP-Status %2). Bitte das Ergebnis später erneut senden.</source>
         <translation>%1 did not take the result (HTTP status %2). Please send the result again later.</translation>
     </message>
+    <message>
+        <source>eine leere Antwort</source>
+        <translation>an empty answer</translation>
+    </message>
+    <message>
+        <source>eine Seite ohne Verbände</source>
+        <translation>a page without federations</translation>
+    </message>
+    <message>
+        <source>eine Webseite</source>
+        <translation>a web page</translation>
+    </message>
+    <message>
+        <source>Daten, die nicht zu lesen sind</source>
+        <translation>data that cannot be read</translation>
+    </message>
+    <message>
+        <source>Daten in einer anderen Form</source>
+        <translation>data of another form</translation>
+    </message>
+    <message>
+        <source>%1 hat keinen Spieltag geschickt, sondern %2.</source>
+        <translation>%1 did not send a match day but %2.</translation>
+    </message>
+    <message>
+        <source>%1 hat keine Liste der Verbände geschickt, sondern %2.</source>
+        <translation>%1 did not send a list of federations but %2.</translation>
+    </message>
+    <message>
+        <source>%1 hat keine Liste der Ligen und Turniere geschickt, sondern %2.</source>
+        <translation>%1 did not send a list of leagues and tournaments but %2.</translation>
+    </message>
+    <message>
+        <source>%1 hat keine Liste der Mannschaften geschickt, sondern %2.</source>
+        <translation>%1 did not send a list of teams but %2.</translation>
+    </message>
+    <message>
+        <source>%1 hat keine Liste der Vereine geschickt, sondern %2.</source>
+        <translation>%1 did not send a list of clubs but %2.</translation>
+    </message>
+    <message>
+        <source>Bitte prüfen, ob das Netz zuerst eine Anmeldung im Browser verlangt (etwa das WLAN eines Hotels oder einer Halle), und es dann noch einmal versuchen.</source>
+        <translation>Please check whether the network first asks for a sign-in in the browser (such as the Wi-Fi of a hotel or a sports hall), and then try again.</translation>
+    </message>
 </context>
 <context>
     <name>CycleballImport</name>
