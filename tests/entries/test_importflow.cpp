@@ -198,6 +198,35 @@ int teamCount(TeskDB* db)
 
 } // namespace
 
+// The stand-in decoding program, with periods short enough for a row, for
+// as long as the object lives.
+class StandInDecoder
+{
+public:
+    StandInDecoder()
+        : m_realProgram(PictureDecoder::instance().program())
+    {
+        PictureDecoder& decoder = PictureDecoder::instance();
+        PictureDecoder::TestLimits limits;
+        limits.wallMilliseconds = 300;
+        limits.greetingMilliseconds = testsupport::machineWaitMs;
+        decoder.setLimitsForTest(limits);
+        decoder.setProgram(testsupport::programDir() + QStringLiteral("/tests/db/faultydecoder"));
+    }
+    ~StandInDecoder()
+    {
+        PictureDecoder& decoder = PictureDecoder::instance();
+        decoder.setProgram(m_realProgram);
+        decoder.setLimitsForTest({});
+        decoder.forgetRefusals();
+    }
+    StandInDecoder(const StandInDecoder&) = delete;
+    StandInDecoder& operator=(const StandInDecoder&) = delete;
+
+private:
+    const QString m_realProgram;
+};
+
 class TestImportFlow : public QObject
 {
     Q_OBJECT
@@ -1211,18 +1240,7 @@ private slots:
         const QByteArray logo = pngTelling("dribble once " + QFile::encodeName(marker));
         const QString path = tournamentWithLogo(QStringLiteral("dribbled.xml"), logo);
         QVERIFY(!path.isEmpty());
-        PictureDecoder& decoder = PictureDecoder::instance();
-        const QString realProgram = decoder.program();
-        PictureDecoder::TestLimits limits;
-        limits.wallMilliseconds = 300;
-        limits.greetingMilliseconds = testsupport::machineWaitMs;
-        decoder.setLimitsForTest(limits);
-        decoder.setProgram(testsupport::programDir() + QStringLiteral("/tests/db/faultydecoder"));
-        const auto restore = qScopeGuard([&decoder, realProgram] {
-            decoder.setProgram(realProgram);
-            decoder.setLimitsForTest({});
-            decoder.forgetRefusals();
-        });
+        const StandInDecoder standIn;
         for (int import = 0; import < 2; ++import) {
             // The second into a database of its own, which has no club yet
             // whose stored record the import would keep.
@@ -1263,18 +1281,7 @@ private slots:
                                           + club("RV Mitte", "kein Bild") + club("RV Ende", unreadable)
                                           + QStringLiteral("</clubs>"));
         QVERIFY(!path.isEmpty());
-        PictureDecoder& decoder = PictureDecoder::instance();
-        const QString realProgram = decoder.program();
-        PictureDecoder::TestLimits limits;
-        limits.wallMilliseconds = 300;
-        limits.greetingMilliseconds = testsupport::machineWaitMs;
-        decoder.setLimitsForTest(limits);
-        decoder.setProgram(testsupport::programDir() + QStringLiteral("/tests/db/faultydecoder"));
-        const auto restore = qScopeGuard([&decoder, realProgram] {
-            decoder.setProgram(realProgram);
-            decoder.setLimitsForTest({});
-            decoder.forgetRefusals();
-        });
+        const StandInDecoder standIn;
         const QString report = importReport(path);
         QVERIFY(!report.isEmpty());
         QStringList named;
