@@ -2,7 +2,8 @@
 // and refilled; and the path of one typed result on a group of 40 matches:
 // the result taken into the match, its row refilled, the group ranked again
 // and the ranking table refilled, all from memory. Goal: each within one
-// frame (16 ms).
+// frame (16 ms) of processor time (on a shared machine the wall-clock time
+// swings with the machine's other work); the wall-clock time beside it.
 
 #include "benchsupport.h"
 #include "quietlog.h"
@@ -20,6 +21,7 @@
 #include <QHeaderView>
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <vector>
 
 namespace {
@@ -43,6 +45,45 @@ TeskMatch* makeMatch(TeskCompetition* competition, int number, int teams)
     return match;
 }
 
+// The processor time (all threads) and the wall-clock time of one step.
+class StepTimer
+{
+public:
+    StepTimer() { restart(); }
+
+    void restart()
+    {
+        wall.start();
+        started = processorMs();
+    }
+    double processor() const { return processorMs() - started; }
+    double clock() const { return wall.nsecsElapsed() / 1e6; }
+
+private:
+    static double processorMs()
+    {
+        timespec now {};
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+        return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
+    }
+
+    QElapsedTimer wall;
+    double started = 0;
+};
+
+// Processor and wall-clock times of a series of steps.
+struct Series
+{
+    std::vector<double> processor;
+    std::vector<double> clock;
+
+    void add(const StepTimer& timer)
+    {
+        processor.push_back(timer.processor());
+        clock.push_back(timer.clock());
+    }
+};
+
 // The row and column sizes a table computes later are part of the work: the
 // layout asks for them before the next frame.
 void settle(QTableWidget& table)
@@ -59,9 +100,13 @@ double median(std::vector<double> values)
     return values.at(values.size() / 2);
 }
 
-void report(const char* what, double ms)
+void report(const char* what, const Series& series)
 {
-    bench::report(QLatin1String(what), ms, frameMs, "ms", 2);
+    const QString figure = QLatin1String(what);
+    bench::report(figure, median(series.processor), frameMs, "ms", 2);
+    const double clock = median(series.clock);
+    std::printf("  by the clock: %.2f ms\n", clock);
+    bench::recordFree(figure + QStringLiteral(", by the clock"), clock, "ms", 2);
 }
 
 bool fillBench()
@@ -76,30 +121,29 @@ bool fillBench()
     for (int number = 1; number <= matchCount; ++number)
         matches.append(makeMatch(&competition, number, 40));
 
-    std::vector<double> firstFills;
-    std::vector<double> refills;
+    Series firstFills;
+    Series refills;
     for (int run = 0; run < 9; ++run) {
         TeskMatchTable table(&matches, nullptr);
         table.setEditable(true);
-        QElapsedTimer timer;
-        timer.start();
+        StepTimer timer;
         table.update(-1);
         settle(table);
-        firstFills.push_back(timer.nsecsElapsed() / 1e6);
+        firstFills.add(timer);
         // Every result changed, as after results arrived from the service.
         for (TeskMatch* match : qAsConst(matches))
             match->setResult(QStringLiteral("%1:%2").arg(run % 6).arg(match->m_number % 4), TeskMatch::EndRegular);
         timer.restart();
         table.update(-1);
         settle(table);
-        refills.push_back(timer.nsecsElapsed() / 1e6);
+        refills.add(timer);
         if (table.rowCount() != matchCount) {
             std::fprintf(stderr, "match table: %d rows instead of %d\n", table.rowCount(), matchCount);
             qDeleteAll(matches);
             return false;
         }
     }
-    std::vector<double> rows;
+    Series rows;
     {
         TeskMatchTable table(&matches, nullptr);
         table.setEditable(true);
@@ -108,17 +152,16 @@ bool fillBench()
         for (int run = 0; run < 21; ++run) {
             const int row = (run * 37) % matchCount;
             matches.at(row)->setResult(QStringLiteral("%1:%2").arg(run % 9).arg(run % 4), TeskMatch::EndRegular);
-            QElapsedTimer timer;
-            timer.start();
+            StepTimer timer;
             table.update(row);
             settle(table);
-            rows.push_back(timer.nsecsElapsed() / 1e6);
+            rows.add(timer);
         }
     }
     qDeleteAll(matches);
-    report("match table: 400 matches filled into a new table (median of 9)", median(firstFills));
-    report("match table: one row of 400 refilled after a typed result (median of 21)", median(rows));
-    report("match table: 400 matches refilled, every result changed (median of 9)", median(refills));
+    report("match table: 400 matches filled into a new table (median of 9)", firstFills);
+    report("match table: one row of 400 refilled after a typed result (median of 21)", rows);
+    report("match table: 400 matches refilled, every result changed (median of 9)", refills);
     return true;
 }
 
@@ -140,13 +183,12 @@ bool typedResultBench()
     TeskRankingTable ranking(nullptr, 0);
     ranking.setPlanning(false);
 
-    std::vector<double> runs;
+    Series runs;
     int ranked = 0;
     for (int run = 0; run < 41; ++run) {
         const int row = run % matchCount;
         const QString text = QStringLiteral("%1:%2").arg(run % 7).arg((run + 3) % 5);
-        QElapsedTimer timer;
-        timer.start();
+        StepTimer timer;
         // What the group panel does with a typed result: the match in its
         // list takes it, the row is refilled, the group is ranked from the
         // matches in memory and the ranking table is refilled.
@@ -163,7 +205,7 @@ bool typedResultBench()
         group.ranking(list);
         ranking.setRanking(list);
         settle(ranking);
-        runs.push_back(timer.nsecsElapsed() / 1e6);
+        runs.add(timer);
         ranked = ranking.rowCount();
     }
     qDeleteAll(matches);
@@ -171,7 +213,7 @@ bool typedResultBench()
         std::fprintf(stderr, "typed result: ranking table shows %d teams instead of %d\n", ranked, teams);
         return false;
     }
-    report("typed result to refreshed ranking table, group of 40 matches (median of 41)", median(runs));
+    report("typed result to refreshed ranking table, group of 40 matches (median of 41)", runs);
     return true;
 }
 

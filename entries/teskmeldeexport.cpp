@@ -293,6 +293,25 @@ bool TeskMeldeExport::writeEntryBody(const GemoDBList<TeskTeamData>& teams, cons
                                      const GemoDBList<TeskLocationData>& venues)
 {
     TeskXmlConverter converter;
+    if (!writeResponsible(converter, club))
+        return false;
+    GemoDBList<Club> clubs;
+    GemoDBList<Athlete> persons;
+    // Each team is gathered and written; the clubs, whose number is known
+    // only once the teams are gathered, share the rest. The whole is fixed
+    // before the first step, so the progress never runs back.
+    m_stepsTotal = 2 * teams.size() + clubSteps(teams.size());
+    if (!gatherTeams(teams, clubs, persons) || !writeTeams(converter, teams, clubs, persons))
+        return false;
+    for (const TeskLocationData& venue : venues)
+        addClub(m_db, clubs, venue.club);
+    qDebug("location count=%d", venues.size());
+    JudgedClubs judged;
+    return judgeClubs(converter, clubs, venues, teams.size(), judged) && writeClubs(clubs, judged, teams.size());
+}
+
+bool TeskMeldeExport::writeResponsible(TeskXmlConverter& converter, const Club& club)
+{
     bool responsible = false;
     if (!writeRecords([&](QDomNode& parent) { responsible = !converter.writeResponsible(parent, club).isNull(); }))
         return false;
@@ -301,14 +320,12 @@ bool TeskMeldeExport::writeEntryBody(const GemoDBList<TeskTeamData>& teams, cons
         tellFailure(converter.m_message, Qt::RichText);
         return false;
     }
+    return true;
+}
 
-    GemoDBList<Club> clubs;
-    GemoDBList<Athlete> persons;
-    // Each team is gathered and written; the clubs, whose number is known
-    // only once the teams are gathered, share the rest. The whole is fixed
-    // before the first step, so the progress never runs back.
-    const int teamSteps = 2 * teams.size();
-    m_stepsTotal = teamSteps + clubSteps(teams.size());
+bool TeskMeldeExport::gatherTeams(const GemoDBList<TeskTeamData>& teams, GemoDBList<Club>& clubs,
+                                  GemoDBList<Athlete>& persons)
+{
     for (const TeskTeamData& listed : teams) {
         if (!goOn())
             return false;
@@ -322,7 +339,12 @@ bool TeskMeldeExport::writeEntryBody(const GemoDBList<TeskTeamData>& teams, cons
         addPersons(persons, view.athletes(TeamBase::Regulars));
         addPersons(persons, view.athletes(TeamBase::Substitutes));
     }
+    return true;
+}
 
+bool TeskMeldeExport::writeTeams(TeskXmlConverter& converter, const GemoDBList<TeskTeamData>& teams,
+                                 const GemoDBList<Club>& clubs, const GemoDBList<Athlete>& persons)
+{
     for (const TeskTeamData& team : teams) {
         if (!goOn())
             return false;
@@ -344,18 +366,18 @@ bool TeskMeldeExport::writeEntryBody(const GemoDBList<TeskTeamData>& teams, cons
                     Qt::RichText);
         return false;
     }
+    return true;
+}
 
-    for (const TeskLocationData& venue : venues)
-        addClub(m_db, clubs, venue.club);
-    qDebug("location count=%d", venues.size());
+bool TeskMeldeExport::judgeClubs(TeskXmlConverter& converter, const GemoDBList<Club>& clubs,
+                                 const GemoDBList<TeskLocationData>& venues, int teamCount, JudgedClubs& judged)
+{
     // The clubs' records, and their logos judged: those the import would
     // not keep are named now and take no room in the file; the first half
     // of the clubs' steps.
-    QDomDocument records;
-    QDomNode parent = records.appendChild(records.createElement(QLatin1String(KEY_CLUBS)));
-    QVector<QDomElement> clubRecords;
-    QVector<qint64> keptBytes;
-    const int judgingSteps = clubSteps(teams.size()) / 2;
+    QDomNode parent = judged.document.appendChild(judged.document.createElement(QLatin1String(KEY_CLUBS)));
+    const int teamSteps = 2 * teamCount;
+    const int judgingSteps = clubSteps(teamCount) / 2;
     for (const Club& listed : qAsConst(clubs)) {
         Club fields = listed;
         fields.logo.clear();
@@ -365,10 +387,15 @@ bool TeskMeldeExport::writeEntryBody(const GemoDBList<TeskTeamData>& teams, cons
         qint64 kept = 0;
         if (!goOn() || !keptLogoBytes(listed, kept))
             return false;
-        clubRecords << record;
-        keptBytes << kept;
-        m_stepsDone = teamSteps + int(qint64(clubRecords.size()) * judgingSteps / clubs.size());
+        judged.records << record;
+        judged.keptBytes << kept;
+        m_stepsDone = teamSteps + int(qint64(judged.records.size()) * judgingSteps / clubs.size());
     }
+    return true;
+}
+
+bool TeskMeldeExport::writeClubs(const GemoDBList<Club>& clubs, const JudgedClubs& judged, int teamCount)
+{
     // The bytes each club's record leaves for the clubs after it and the
     // rest of the file, logos aside: the room the logos have, after the
     // clubs' start tag.
@@ -376,22 +403,24 @@ bool TeskMeldeExport::writeEntryBody(const GemoDBList<TeskTeamData>& teams, cons
     QVector<qint64> after(clubs.size() + 1, EntryFileWriter::endTagBytes(KEY_CLUBS, clubsLevel) + m_tailBytes
                                                  + EntryFileWriter::endBytes());
     for (int i = clubs.size() - 1; i >= 0; --i)
-        after[i] = after[i + 1] + EntryFileWriter::recordBytes(clubRecords.at(i), clubLevel);
+        after[i] = after[i + 1] + EntryFileWriter::recordBytes(judged.records.at(i), clubLevel);
     const qint64 room = XmlInputCheck::maxFileBytes - m_writer->fileBytes() - after.first();
-    const QVector<bool> beyondFile = logosBeyondFile(keptBytes, room);
+    const QVector<bool> beyondFile = logosBeyondFile(judged.keptBytes, room);
     // The logos chosen to be written after each club: one stored anew
     // meanwhile that would carry the file past the bound is left out
     // itself, not one after it.
     QVector<qint64> laterLogos(clubs.size() + 1, 0);
     for (int i = clubs.size() - 1; i >= 0; --i)
-        laterLogos[i] = laterLogos[i + 1] + (beyondFile.at(i) ? 0 : logoFileBytes(keptBytes.at(i)));
+        laterLogos[i] = laterLogos[i + 1] + (beyondFile.at(i) ? 0 : logoFileBytes(judged.keptBytes.at(i)));
+    const int teamSteps = 2 * teamCount;
+    const int judgingSteps = clubSteps(teamCount) / 2;
     for (int i = 0; i < clubs.size(); ++i) {
         if (!goOn()
-            || !writeClub(clubs.at(i), clubRecords.at(i), keptBytes.at(i) > 0, beyondFile.at(i),
+            || !writeClub(clubs.at(i), judged.records.at(i), judged.keptBytes.at(i) > 0, beyondFile.at(i),
                           after.at(i) + laterLogos.at(i + 1)))
             return false;
         m_stepsDone = teamSteps + judgingSteps
-            + int(qint64(i + 1) * (clubSteps(teams.size()) - judgingSteps) / clubs.size());
+            + int(qint64(i + 1) * (clubSteps(teamCount) - judgingSteps) / clubs.size());
     }
     m_stepsDone = m_stepsTotal;
     m_writer->endElement();

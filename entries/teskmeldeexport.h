@@ -52,6 +52,7 @@
 #include <functional>
 #include <memory>
 
+class Athlete;
 class Club;
 class Competition;
 class EntryFileWriter;
@@ -104,8 +105,35 @@ private:
     bool writeCompetitionFile(const QString& fileName, const TeskCompetition& competition);
 
     bool openDocument(const QString& fileName);
+    // The entry's body: its responsible person, its teams and their clubs
+    // (with the venues' clubs), in steps of the progress.
     bool writeEntryBody(const GemoDBList<TeskTeamData>& teams, const Club& club,
                         const GemoDBList<TeskLocationData>& venues);
+    // The club's contact as the responsible person; false (told, the file
+    // given up) without one.
+    bool writeResponsible(TeskXmlConverter& converter, const Club& club);
+    // The clubs and persons the teams need, in order of first appearance.
+    bool gatherTeams(const GemoDBList<TeskTeamData>& teams, GemoDBList<Club>& clubs,
+                     GemoDBList<Athlete>& persons);
+    // Every team's record; false (told, the file given up) for a team that
+    // cannot be written whole.
+    bool writeTeams(TeskXmlConverter& converter, const GemoDBList<TeskTeamData>& teams,
+                    const GemoDBList<Club>& clubs, const GemoDBList<Athlete>& persons);
+    // The clubs' records without their logos, and the picture's length of
+    // each club's logo the import keeps (0: none).
+    struct JudgedClubs
+    {
+        QDomDocument document;
+        QVector<QDomElement> records;
+        QVector<qint64> keptBytes;
+    };
+    // Builds the clubs' records and judges their logos: the first half of
+    // the clubs' steps.
+    bool judgeClubs(TeskXmlConverter& converter, const GemoDBList<Club>& clubs,
+                    const GemoDBList<TeskLocationData>& venues, int teamCount, JudgedClubs& judged);
+    // Writes the clubs with the logos that fit the file's bound: the second
+    // half of the clubs' steps.
+    bool writeClubs(const GemoDBList<Club>& clubs, const JudgedClubs& judged, int teamCount);
     // Lets build append records to a parent of their own, then checks and
     // writes each; false (reported, the file given up) for a record that
     // cannot be written.

@@ -31,7 +31,7 @@ TextEditCompletion::~TextEditCompletion() = default;
 void TextEditCompletion::updatePlaceholder()
 {
     if (m_completer && m_minimum > 0)
-        setPlaceholderText(tr("ab %1 Zeichen steht pro Wort die Autovervollständigung zur Verf?gung")
+        setPlaceholderText(tr("ab %1 Zeichen steht pro Wort die Autovervollständigung zur Verfügung")
                                .arg(m_minimum));
     else
         setPlaceholderText(QString());

@@ -121,6 +121,8 @@ public:
         fitColumns();
     }
     void fitAgain() { fitColumns(); }
+    // The room a fitted column keeps beside its widest cell.
+    static constexpr int padding = columnPadding;
     void speak(const QString& head)
     {
         m_head = head;
@@ -303,6 +305,44 @@ private slots:
             QCOMPARE(shown, fresh.treeWidget()->columnWidth(0));
         else
             QCOMPARE(shown, before);
+    }
+
+    // A value renamed wider by a pixel, and by just under and just at the
+    // column's padding (which the column leaves beside its widest cell and
+    // could be taken for room enough), fits its column as in a fresh
+    // listing. The cell's width is given exactly by its size hint, which
+    // the listing measures as it measures a text.
+    void valueRenamedWiderFitsItsColumn_data()
+    {
+        QTest::addColumn<int>("wider");
+        QTest::newRow("one pixel") << 1;
+        QTest::newRow("padding less one pixel") << WordListing::padding - 1;
+        QTest::newRow("padding") << WordListing::padding;
+    }
+
+    void valueRenamedWiderFitsItsColumn()
+    {
+        QFETCH(int, wider);
+        const QString head = QStringLiteral("Name");
+        const QString first = QStringLiteral("RV Verein 1");
+        WordListing open(m_db.get(), head, first);
+        open.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&open));
+        const auto* listing = static_cast<const ListingTree*>(open.treeWidget());
+        const QModelIndex cell = listing->model()->index(0, 0);
+        const int width = listing->cellWidth(cell) + wider;
+        QCOMPARE(open.treeWidget()->columnWidth(0), width - wider + WordListing::padding);
+        WordListing fresh(m_db.get(), head, first);
+        for (WordListing* shown : { &open, &fresh }) {
+            QTreeWidgetItem* row = shown->treeWidget()->topLevelItem(0);
+            row->setText(0, QStringLiteral("RV 2"));
+            row->setSizeHint(0, QSize(width, row->sizeHint(0).height() > 0 ? row->sizeHint(0).height() : 20));
+        }
+        QCOMPARE(listing->cellWidth(cell), width);
+        fresh.fitAgain();
+        fresh.show();
+        QCOMPARE(open.treeWidget()->columnWidth(0), fresh.treeWidget()->columnWidth(0));
+        QCOMPARE(open.treeWidget()->columnWidth(0), width + WordListing::padding);
     }
 
     // The count of ticked rows follows every way a tick is set: the Space

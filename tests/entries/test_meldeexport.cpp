@@ -8,19 +8,23 @@
 #include "matchdaydb.h"
 #include "dialoganswerer.h"
 #include "recordingprompt.h"
+#include "testpaths.h"
 #include "admin/ui/teskclubdataadmin.h"
 #include "admin/ui/teskteamlisting.h"
 #include "address/ui/vereinselector.h"
 #include "competition/teskcompetition.h"
 #include "competition/teskdb.h"
 #include "db/competition.h"
+#include "db/textformat.h"
 #include "entries/teskmeldeexport.h"
 #include "widgets/exportfiledialog.h"
 #include "matchday/ui/teskcompetitionexports.h"
 
 #include <QAbstractButton>
+#include <QBuffer>
 #include <QButtonGroup>
 #include <QDir>
+#include <QImage>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QSpinBox>
@@ -101,6 +105,8 @@ private slots:
     void failuresKeepTheOlderFile_data();
     void failuresKeepTheOlderFile();
     void competitionFile();
+    void filesByteForByte_data();
+    void filesByteForByte();
     void competitionWithoutResponsibleMail();
     void competitionEditorOffersMailOnlyAfterSuccess_data();
     void competitionEditorOffersMailOnlyAfterSuccess();
@@ -552,6 +558,53 @@ void TestMeldeExport::competitionFile()
     const QDomElement data = root.firstChildElement(QStringLiteral("competition_data"));
     QCOMPARE(data.elementsByTagName(QStringLiteral("match_group")).size(), 3);
     QCOMPARE(data.elementsByTagName(QStringLiteral("card")).size(), 1);
+}
+
+void TestMeldeExport::filesByteForByte_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("tournament") << QStringLiteral("tournament");
+    QTest::newRow("league with a hall of another club") << QStringLiteral("league");
+    QTest::newRow("competition") << QStringLiteral("competition");
+}
+
+// The whole file of each kind, a club's logo among it, byte for byte as the
+// file kept beside the test (written by the exporter as it stood when the
+// file was made); only the competition's own unique id is a new one each
+// time.
+void TestMeldeExport::filesByteForByte()
+{
+    QFETCH(QString, kind);
+    QImage picture(24, 16, QImage::Format_RGB32);
+    picture.fill(QColor(20, 90, 160));
+    QByteArray png;
+    QBuffer buffer(&png);
+    QVERIFY(buffer.open(QIODevice::WriteOnly) && picture.save(&buffer, "PNG"));
+    QVERIFY(m_db->exec(QStringLiteral("UPDATE vereine SET Logo = ? WHERE Name = ?"),
+                       { compressToBase64(png), QStringLiteral("RC Süd") }));
+    testsupport::RecordingPrompt prompt;
+    const QString file = path(kind + QStringLiteral(".xml"));
+    QString uuid;
+    if (kind == QLatin1String("tournament")) {
+        QVERIFY(exporter(file)->exportTournament(teams({ m_nordTeam, m_suedTeam }), storedClub(m_nord), tournament()));
+    } else if (kind == QLatin1String("league")) {
+        QVERIFY(exporter(file)->exportLeague(teams({ m_nordTeam, m_suedTeam }), storedClub(m_nord), 2026, m_ostHall));
+    } else {
+        TeskCompetition c = competition();
+        QVERIFY2(c.save(), qPrintable(c.lastError));
+        QVERIFY(exporter(file)->exportCompetition(c));
+        uuid = c.uuid.toString();
+    }
+    QVERIFY(prompt.seen().isEmpty());
+    QByteArray bytes = readAll(file);
+    if (!uuid.isEmpty()) {
+        QCOMPARE(bytes.count(uuid.toUtf8()), 1);
+        bytes.replace(uuid.toUtf8(), "UUID");
+    }
+    const QString expected =
+        testsupport::sourceFile(QStringLiteral("tests/entries/data/xml/export-") + kind + QStringLiteral(".xml"));
+    QVERIFY2(!expected.isEmpty(), qPrintable(kind));
+    QCOMPARE(bytes, readAll(expected));
 }
 
 void TestMeldeExport::competitionWithoutResponsibleMail()

@@ -43,6 +43,8 @@ private slots:
     void dragEnter_data();
     void dragEnter();
     void typedResultsGoToTheOwner();
+    void rowAfterTypedResultAsFreshlyFilled_data();
+    void rowAfterTypedResultAsFreshlyFilled();
     void doubleClickOnTeam_data();
     void doubleClickOnTeam();
     void symbolicTeamsBox();
@@ -495,6 +497,50 @@ void TestMatchTable::typedResultsGoToTheOwner()
     const QLineEdit* closed = m_tableA->findChild<QLineEdit*>();
     QVERIFY(!closed || !closed->isVisible());
     QCOMPARE(results.count(), 2);
+}
+
+void TestMatchTable::rowAfterTypedResultAsFreshlyFilled_data()
+{
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QString>("result");
+    QTest::newRow("wider than every result") << 1 << QStringLiteral("1888:1999");
+    QTest::newRow("the widest result made narrow") << 2 << QStringLiteral("1:0");
+    QTest::newRow("the widest result taken back") << 2 << QString();
+    QTest::newRow("a first result, the widest") << 0 << QStringLiteral("4444:4444");
+}
+
+// A row refilled after a typed result shows and asks for what a table
+// filled afresh from the same matches shows and asks for.
+void TestMatchTable::rowAfterTypedResultAsFreshlyFilled()
+{
+    QFETCH(int, row);
+    QFETCH(QString, result);
+    fill(*m_a, {1, 2, 3, 4});
+    m_a->list.at(1)->setResult(QStringLiteral("2:1"), TeskMatch::EndRegular);
+    m_a->list.at(2)->setResult(QStringLiteral("111:110"), TeskMatch::EndRegular);
+    buildWindow();
+    m_tableA->setEditable(true);
+    const QSize before = m_tableA->sizeHint();
+    QVERIFY(before.isValid());
+
+    m_a->list.at(row)->setResult(result, TeskMatch::EndRegular);
+    m_tableA->update(row);
+    auto* fresh = new ExposedTable(&m_a->list, m_window.get());
+    fresh->setEditable(true);
+    fresh->setGeometry(m_tableA->geometry());
+    fresh->update(-1);
+    fresh->show();
+    m_tableB->hide();
+    for (int r = 0; r < m_a->list.size(); ++r) {
+        for (int c = 0; c < m_tableA->columnCount(); ++c)
+            QCOMPARE(m_tableA->item(r, c)->text(), fresh->item(r, c)->text());
+    }
+    QCOMPARE(m_tableA->item(row, 2)->text(), m_a->list.at(row)->resultText(TeskMatch::Final));
+    for (int c = 0; c < m_tableA->columnCount(); ++c)
+        QCOMPARE(m_tableA->sizeHintForColumn(c), fresh->sizeHintForColumn(c));
+    QCOMPARE(m_tableA->sizeHintForRow(row), fresh->sizeHintForRow(row));
+    QTRY_COMPARE(m_tableA->columnWidth(2), fresh->columnWidth(2));
+    QCOMPARE(m_tableA->sizeHint(), fresh->sizeHint());
 }
 
 void TestMatchTable::doubleClickOnTeam_data()

@@ -10,7 +10,9 @@
 
 #include <QCompleter>
 #include <QHeaderView>
+#include <QIcon>
 #include <QLineEdit>
+#include <QPixmap>
 #include "wholetablereads.h"
 
 #include <QSignalSpy>
@@ -59,6 +61,19 @@ QComboBox* openEditor(QTableWidget& table)
 
 Q_DECLARE_METATYPE(QHeaderView::ResizeMode)
 
+namespace {
+
+// A table that also tells what the view measures from all cells at once.
+class MeasuredTable : public BaseTable
+{
+public:
+    using BaseTable::BaseTable;
+    int viewsColumnHint(int column) const { return QTableView::sizeHintForColumn(column); }
+    int viewsRowHint(int row) const { return QTableView::sizeHintForRow(row); }
+};
+
+} // namespace
+
 class TestTableBases : public QObject
 {
     Q_OBJECT
@@ -70,6 +85,10 @@ private slots:
     void sizeHintIsBounded();
     void fittedColumnsAskForTheirTexts_data();
     void fittedColumnsAskForTheirTexts();
+    void headerWiderThanTheCellsIsAskedFor_data();
+    void headerWiderThanTheCellsIsAskedFor();
+    void keptMeasuresFollowEveryChange_data();
+    void keptMeasuresFollowEveryChange();
 
     void insertAndDeleteMoveValues_data();
     void insertAndDeleteMoveValues();
@@ -196,6 +215,121 @@ void TestTableBases::fittedColumnsAskForTheirTexts()
         QTRY_COMPARE(table.columnViewportPosition(1) + table.columnWidth(1), table.viewport()->width());
         QCOMPARE(table.sizeHint(), wish);
     }
+}
+
+void TestTableBases::headerWiderThanTheCellsIsAskedFor_data()
+{
+    QTest::addColumn<QHeaderView::ResizeMode>("mode");
+    QTest::addColumn<bool>("stretchLast");
+    QTest::newRow("stretched") << QHeaderView::Stretch << false;
+    QTest::newRow("last stretched") << QHeaderView::Interactive << true;
+    QTest::newRow("fitted to its contents") << QHeaderView::ResizeToContents << false;
+}
+
+// A header text wider than every cell of its column is what the column
+// asks for, also after it was renamed wider still.
+void TestTableBases::headerWiderThanTheCellsIsAskedFor()
+{
+    QFETCH(QHeaderView::ResizeMode, mode);
+    QFETCH(bool, stretchLast);
+    QWidget window;
+    BaseTable table(2, 1, true, &window);
+    QHeaderView* header = table.horizontalHeader();
+    header->setStretchLastSection(stretchLast);
+    header->setSectionResizeMode(0, mode);
+    table.setText(0, 0, QStringLiteral("A"), Qt::AlignLeft);
+    table.setText(1, 0, QStringLiteral("BB"), Qt::AlignLeft);
+    table.setHorizontalHeaderLabels({ QStringLiteral("Mannschaft des gastgebenden Vereins") });
+    table.setGeometry(0, 0, 500, 120);
+    window.resize(500, 120);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const int rest = table.verticalHeader()->width() + 2;
+    QVERIFY(header->sectionSizeHint(0) > table.sizeHintForColumn(0));
+    QCOMPARE(table.sizeHint().width(), rest + header->sectionSizeHint(0));
+
+    table.setHorizontalHeaderLabels({ QStringLiteral("Mannschaft des gastgebenden Vereins und Ausrichters") });
+    QVERIFY(header->sectionSizeHint(0) > table.sizeHintForColumn(0));
+    QCOMPARE(table.sizeHint().width(), rest + header->sectionSizeHint(0));
+}
+
+void TestTableBases::keptMeasuresFollowEveryChange_data()
+{
+    QTest::addColumn<QString>("change");
+    // Whether the table's wish changes with it.
+    QTest::addColumn<bool>("wishChanges");
+    for (const char* change : { "text wider", "widest text narrower", "icon", "row put in", "row taken out",
+                                "item taken", "cleared", "font", "icon size", "column narrowed", "grid off" })
+        QTest::newRow(change) << QString::fromLatin1(change) << true;
+    QTest::newRow("sorted") << QStringLiteral("sorted") << false;
+}
+
+// The table keeps each cell's measure until the cell changes: after every
+// kind of change, a column's and a row's measure are what the view itself
+// measures from all cells at that moment.
+void TestTableBases::keptMeasuresFollowEveryChange()
+{
+    QFETCH(QString, change);
+    QFETCH(bool, wishChanges);
+    QWidget window;
+    MeasuredTable table(3, 2, false, &window);
+    table.horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+    table.horizontalHeader()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
+    const QStringList names = { QStringLiteral("RV Nord"), QStringLiteral("Radsportverein Südstadt 1910"),
+                                QStringLiteral("RC Ost") };
+    for (int row = 0; row < names.size(); ++row) {
+        table.setText(row, 0, names.at(row), Qt::AlignLeft);
+        table.setText(row, 1, QString::number(row * 7), Qt::AlignCenter);
+    }
+    QPixmap card(48, 48);
+    card.fill(Qt::red);
+    table.setIcon(1, 0, QIcon(card));
+    table.setGeometry(0, 0, 420, 200);
+    window.resize(420, 200);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const auto measuresAsTheView = [&table] {
+        for (int column = 0; column < table.columnCount(); ++column) {
+            if (table.sizeHintForColumn(column) != table.viewsColumnHint(column))
+                return false;
+        }
+        for (int row = 0; row < table.rowCount(); ++row) {
+            if (table.sizeHintForRow(row) != table.viewsRowHint(row))
+                return false;
+        }
+        return true;
+    };
+    QVERIFY(measuresAsTheView());
+    const QSize wish = table.sizeHint();
+
+    if (change == QLatin1String("text wider"))
+        table.setText(2, 0, QStringLiteral("Radfahrverein Oststadt von 1899 e. V."), Qt::AlignLeft);
+    else if (change == QLatin1String("widest text narrower"))
+        table.setText(1, 0, QStringLiteral("RC Süd"), Qt::AlignLeft);
+    else if (change == QLatin1String("icon"))
+        table.setIcon(1, 0, QIcon());
+    else if (change == QLatin1String("row put in"))
+        table.insertRow(1);
+    else if (change == QLatin1String("row taken out"))
+        table.removeRow(1);
+    else if (change == QLatin1String("sorted"))
+        table.sortItems(1, Qt::DescendingOrder);
+    else if (change == QLatin1String("item taken"))
+        delete table.takeItem(1, 0);
+    else if (change == QLatin1String("cleared"))
+        table.clearContents();
+    else if (change == QLatin1String("font"))
+        table.setFont(QFont(table.font().family(), table.font().pointSize() + 6));
+    else if (change == QLatin1String("icon size"))
+        table.setIconSize(QSize(40, 40));
+    else if (change == QLatin1String("column narrowed")) {
+        table.setText(1, 1, QStringLiteral("ein Text, der umbricht"), Qt::AlignLeft);
+        table.horizontalHeader()->setSectionResizeMode(1, QHeaderView::Interactive);
+        table.setColumnWidth(1, 40);
+    } else if (change == QLatin1String("grid off"))
+        table.setShowGrid(false);
+    QVERIFY(measuresAsTheView());
+    QCOMPARE(table.sizeHint() != wish, wishChanges);
 }
 
 void TestTableBases::insertAndDeleteMoveValues_data()

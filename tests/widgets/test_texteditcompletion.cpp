@@ -50,7 +50,7 @@ private slots:
         edit.setCompleter(&completer);
         QCOMPARE(edit.placeholderText(),
                  QStringLiteral("ab 2 Zeichen steht pro Wort die Autovervollständigung zur "
-                                "Verf?gung"));
+                                "Verfügung"));
         QCOMPARE(completer.widget(), &edit);
         QCOMPARE(completer.completionMode(), QCompleter::PopupCompletion);
         QCOMPARE(completer.caseSensitivity(), Qt::CaseInsensitive);

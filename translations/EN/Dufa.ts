@@ -4626,7 +4626,7 @@ athlete</translation>
 <context>
     <name>TextEditCompletion</name>
     <message>
-        <source>ab %1 Zeichen steht pro Wort die Autovervollständigung zur Verf?gung</source>
+        <source>ab %1 Zeichen steht pro Wort die Autovervollständigung zur Verfügung</source>
         <translation>from %1 characters on, each word is completed automatically</translation>
     </message>
 </context>
