@@ -1,7 +1,7 @@
 #include "online/ui/httpcompetitionwidget.h"
-#include "widgets/workinputhold.h"
 
 #include "db/textformat.h"
+#include "db/userprompt.h"
 #include "db/webaddress.h"
 #include "online/competitionpage.h"
 #include "online/httphongkongreader.h"
@@ -28,9 +28,13 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include <memory>
+
 namespace {
 
 constexpr int connectionTestMs = 5000;
+// How long the test waits for the socket between two steps of its progress.
+constexpr int connectionStepMs = 20;
 constexpr int defaultHttpPort = 80;
 constexpr int searchMarginDays = 2;
 // The most characters of a name or place an entry shows: far above any
@@ -174,17 +178,19 @@ bool HttpCompetitionWidget::connectionUsable()
     socket.connectToHost(maker.host(), quint16(maker.port(defaultHttpPort)));
     QElapsedTimer waited;
     waited.start();
-    // The window turns while the test waits; meanwhile the user's input
-    // reaches no window, and a close request ends the test and the read.
+    // The test waits with its progress (shown after half a second): the
+    // window turns only in its steps, the user's input reaches only it, and
+    // its Cancel, or a close request, ends the test and the read.
     bool stopped = false;
     {
-        WorkInputHold hold([&stopped] { stopped = true; });
-        while (!stopped && socket.state() != QAbstractSocket::ConnectedState
-               && waited.elapsed() < connectionTestMs) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+        const std::unique_ptr<UserPrompt::Progress> progress = UserPrompt::current()->beginProgress(
+            windowTitle(), tr("Die Verbindung zum Internet wird geprüft."));
+        while (socket.state() != QAbstractSocket::ConnectedState && waited.elapsed() < connectionTestMs) {
+            stopped = !progress->step(0, 0);
             // A refused connection will not come about by waiting longer.
-            if (socket.state() == QAbstractSocket::UnconnectedState)
+            if (stopped || socket.state() == QAbstractSocket::UnconnectedState)
                 break;
+            socket.waitForConnected(connectionStepMs);
         }
     }
     const bool connected = socket.state() == QAbstractSocket::ConnectedState;

@@ -1816,6 +1816,10 @@
 <context>
     <name>HttpCompetitionWidget</name>
     <message>
+        <source>Die Verbindung zum Internet wird geprüft.</source>
+        <translation>The connection to the internet is being checked.</translation>
+    </message>
+    <message>
         <source>Ausschreibungen</source>
         <translation>Announcements</translation>
     </message>
