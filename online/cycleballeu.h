@@ -2,13 +2,15 @@
 // Client of the cycle-ball results service. It reads leagues, teams, clubs
 // with their venues and match days from a federation's host and sends game
 // results; every caller makes one client for one task and deletes it. The
-// reads wait for their answer in a nested event loop and return the data
-// directly. It also offers the checks around a competition's service
-// parameters, which need no connection: the homepage export calls them
-// statically. The competition's own state check uses TeamNameCheck, where
-// the rules live. The team-name check, the upload and the texts of the
-// upload files keep their names on the client and forward to TeamNameCheck,
-// CycleballExport and CycleballUploadFiles, which do the work.
+// reads the user starts wait for their answer in a nested event loop and
+// return the data directly; a read nobody started (requestMatchday) waits
+// for nothing and answers through a signal. It also offers the checks
+// around a competition's service parameters, which need no connection: the
+// homepage export calls them statically. The competition's own state check
+// uses TeamNameCheck, where the rules live. The team-name check, the upload
+// and the texts of the upload files keep their names on the client and
+// forward to TeamNameCheck, CycleballExport and CycleballUploadFiles, which
+// do the work.
 //
 // Safety: a federation host is the service domain or a host under it,
 // built from a subdomain that must be a DNS label; league keys and numbers
@@ -16,8 +18,8 @@
 // of its path ("/", "..", "?" ...) is refused. The PIN travels only in the
 // x-pin header, which the HTTP engine keeps out of the debug log; the client
 // never logs it. Each request has a receiver of its own that dies with the
-// wait, so an answer that comes after its wait gave up is dropped instead of
-// being read as the data of a later request.
+// wait (or with the client), so an answer that comes after its wait gave
+// up is dropped instead of being read as the data of a later request.
 
 #include "competition/clubvenue.h"
 #include "competition/teskcompetition.h"
@@ -221,6 +223,18 @@ public:
     // wait window stays hidden. After a failure the previous match day is
     // returned and the error text says why.
     const Matchday& getMatchday(int number, bool hideWait);
+    // Match day number of the selected league for a caller the user did
+    // not start (the live link's poll): nothing waits for it - no wait
+    // window, no hold on the user's input, no loop of its own. The answer
+    // comes through matchdayRead, after waitLimitMs() at the latest, with
+    // the texts of getMatchday's failures. It needs the base address and
+    // the league set and never asks for them; without them, with an
+    // unusable league key or a number below 1 it returns false at once,
+    // without a request and without a signal, and the error text says
+    // why. Otherwise it leaves the client's last-read state (errorText(),
+    // currentMatchday(), teams() ...) as it is. A client deleted first
+    // drops the answer.
+    bool requestMatchday(int number);
     // Match days 1, 2, ... up to the first failing read, at most
     // maxMatchdays; the teams of every match day read are collected in
     // teams(). Reaching the bound sets the error text.
@@ -292,6 +306,10 @@ signals:
     // whether the result may have arrived all the same (see
     // mayHaveArrived()).
     void matchSent(quint64 ticket, bool ok, const QString& text, bool mayHaveArrived);
+    // The answer to requestMatchday(number): ok with the match day, or
+    // the reason as the user reads it.
+    void matchdayRead(int number, bool ok, const CycleballEU::Matchday& matchday,
+                      const QString& error);
 
 private slots:
     // The answer to a silent result upload (called by the HTTP engine).
@@ -321,9 +339,13 @@ private:
 
     // What a read asked for, where the answer was something else.
     enum class Awaited { Matchday, Federations, Leagues, Teams, Clubs };
-    // The error text for an answer that is not what was awaited: what it
-    // is instead, and what to do.
+    // The error text for an answer (page, from host) that is not what was
+    // awaited: what it is instead, and what to do.
+    static QString notAwaitedText(Awaited awaited, const QString& page, const QString& host);
     void tellNotAwaited(Awaited awaited);
+    // The answer to requestMatchday, and its read given up at the limit.
+    void takeMatchdayAnswer(int number, QNetworkReply* reply);
+    void giveUpMatchdayRead(int number, QObject* answer);
 
     void processCompetitionPage();
     void processTeamsPage();

@@ -254,6 +254,16 @@ bool onServiceDomain(const QUrl& url)
         && (host == domain || host.endsWith(QLatin1Char('.') + domain));
 }
 
+// The page an answer brings, up to a NUL the service may put after it.
+QString pageOf(QNetworkReply& reply)
+{
+    QByteArray body = reply.readAll();
+    const int zero = body.indexOf('\0');
+    if (zero >= 0)
+        body.truncate(zero);
+    return QString::fromUtf8(body);
+}
+
 // A result counts as taken only with a whole answer that says so: a 2xx
 // status. What the engine lets through otherwise is no such answer.
 bool resultTaken(const QNetworkReply& reply)
@@ -265,7 +275,9 @@ bool resultTaken(const QNetworkReply& reply)
 } // namespace cycleballeuclient
 
 // The receiver of one request. It lives only as long as the wait for its
-// answer: the HTTP engine drops an answer whose receiver is gone.
+// answer (a read nobody waits for: until its answer or its limit, and no
+// longer than the client): the HTTP engine drops an answer whose receiver
+// is gone.
 class CycleballAnswer : public QObject
 {
     Q_OBJECT
@@ -533,11 +545,7 @@ void CycleballEU::takeReply(QNetworkReply* reply)
         m_replyText.clear();
         return;
     }
-    QByteArray body = reply->readAll();
-    const int zero = body.indexOf('\0');
-    if (zero >= 0)
-        body.truncate(zero);
-    m_replyText = QString::fromUtf8(body);
+    m_replyText = cycleballeuclient::pageOf(*reply);
     m_errorText.clear();
     m_errorCode = 0;
     m_resultTaken = cycleballeuclient::resultTaken(*reply);
@@ -545,8 +553,13 @@ void CycleballEU::takeReply(QNetworkReply* reply)
 
 void CycleballEU::tellNotAwaited(Awaited awaited)
 {
+    m_errorText = notAwaitedText(awaited, m_replyText, m_replyHost);
+}
+
+QString CycleballEU::notAwaitedText(Awaited awaited, const QString& page, const QString& host)
+{
     using Stray = CycleballPageReader::Stray;
-    const Stray stray = CycleballPageReader::strayOf(m_replyText);
+    const Stray stray = CycleballPageReader::strayOf(page);
     QString came;
     switch (stray) {
     case Stray::Empty:
@@ -562,32 +575,33 @@ void CycleballEU::tellNotAwaited(Awaited awaited)
         came = tr("Daten in einer anderen Form");
         break;
     }
-    const QString host = m_replyHost;
+    QString text;
     switch (awaited) {
     case Awaited::Matchday:
-        m_errorText = tr("%1 hat keinen Spieltag geschickt, sondern %2.").arg(host, came);
+        text = tr("%1 hat keinen Spieltag geschickt, sondern %2.").arg(host, came);
         break;
     case Awaited::Federations:
-        m_errorText = tr("%1 hat keine Liste der Verbände geschickt, sondern %2.").arg(host, came);
+        text = tr("%1 hat keine Liste der Verbände geschickt, sondern %2.").arg(host, came);
         break;
     case Awaited::Leagues:
-        m_errorText = tr("%1 hat keine Liste der Ligen und Turniere geschickt, sondern %2.").arg(host, came);
+        text = tr("%1 hat keine Liste der Ligen und Turniere geschickt, sondern %2.").arg(host, came);
         break;
     case Awaited::Teams:
-        m_errorText = tr("%1 hat keine Liste der Mannschaften geschickt, sondern %2.").arg(host, came);
+        text = tr("%1 hat keine Liste der Mannschaften geschickt, sondern %2.").arg(host, came);
         break;
     case Awaited::Clubs:
-        m_errorText = tr("%1 hat keine Liste der Vereine geschickt, sondern %2.").arg(host, came);
+        text = tr("%1 hat keine Liste der Vereine geschickt, sondern %2.").arg(host, came);
         break;
     }
     // A network that shows its own sign-in page answers every address
     // with it.
-    m_errorText += QLatin1Char(' ')
+    text += QLatin1Char(' ')
         + (stray == Stray::WebPage
                ? tr("Bitte prüfen, ob das Netz zuerst eine Anmeldung im Browser verlangt (etwa das "
                     "WLAN eines Hotels oder einer Halle), und es dann noch einmal versuchen.")
                : CurlWireReply::laterAdvice());
-    qDebug().noquote() << "CycleballEU:" << m_errorText;
+    qDebug().noquote() << "CycleballEU:" << text;
+    return text;
 }
 
 void CycleballEU::processCompetitionPage()
@@ -711,6 +725,79 @@ const CycleballEU::Matchday& CycleballEU::getMatchday(int number, bool hideWait)
     return m_matchday;
 }
 
+
+bool CycleballEU::requestMatchday(int number)
+{
+    // The checks of getMatchday, without asking the user for what is
+    // missing: nobody is there to answer.
+    if (m_baseUrl.isEmpty()) {
+        m_errorText = QStringLiteral("no URL set");
+        return false;
+    }
+    if (m_selectedLeague.isEmpty()) {
+        m_errorText = QStringLiteral("no OID set");
+        return false;
+    }
+    if (!checkLeague())
+        return false;
+    if (number < 1) {
+        m_errorText = tr("Ungültige Spieltagsnummer %1.").arg(number);
+        return false;
+    }
+    QNetworkRequest request(serviceUrl({ QStringLiteral("api"), QStringLiteral("leagues"),
+                                         m_selectedLeague, QStringLiteral("matchdays"),
+                                         QString::number(number) }));
+    qDebug() << "request matches from:" << request.url().toString();
+    HttpEngine::setAddressRule(request, &CycleballEU::isServiceAddress);
+    HttpEngine::setOwnConnection(request);
+
+    // The receiver is the client's: should the client go first, the
+    // engine drops the answer with it, and its time limit goes too.
+    auto* answer = new CycleballAnswer;
+    answer->setParent(this);
+    auto* limit = new QTimer(answer);
+    limit->setSingleShot(true);
+    connect(limit, &QTimer::timeout, this, [this, number, answer] { giveUpMatchdayRead(number, answer); });
+    answer->onAnswer = [this, number, answer, limit](QNetworkReply* reply) {
+        limit->stop();
+        // Gone once the engine is done with the reply.
+        answer->deleteLater();
+        takeMatchdayAnswer(number, reply);
+    };
+    HttpEngine::instance()->get(request, answer, SLOT(dataFromHttp(QNetworkReply *)));
+    limit->start(cycleballeuclient::s_waitLimitMs);
+    return true;
+}
+
+void CycleballEU::takeMatchdayAnswer(int number, QNetworkReply* reply)
+{
+    Matchday matchday;
+    QString error;
+    if (reply && reply->error() != QNetworkReply::NoError) {
+        error = cycleballeuclient::failedReadText(*reply);
+    } else {
+        const QString page = reply ? cycleballeuclient::pageOf(*reply) : QString();
+        if (!CycleballPageReader::readMatchday(page, matchday)) {
+            matchday = Matchday();
+            error = notAwaitedText(Awaited::Matchday, page, reply ? reply->url().host() : QString());
+        }
+    }
+    if (!error.isEmpty())
+        qDebug().noquote() << "CycleballEU: match day" << number << "not read:" << error;
+    // A receiver may delete the client: nothing of it is touched after this.
+    emit matchdayRead(number, error.isEmpty(), matchday, error);
+}
+
+void CycleballEU::giveUpMatchdayRead(int number, QObject* answer)
+{
+    const HttpEngine::Pending pending = HttpEngine::instance()->pendingOf(answer);
+    // The request ends now, as a waited read's does with its wait.
+    HttpEngine::instance()->cancel(answer);
+    answer->deleteLater();
+    const QString error = cycleballeuclient::givenUpText(false, pending);
+    qDebug().noquote() << "CycleballEU: match day" << number << "not read:" << error;
+    emit matchdayRead(number, false, Matchday(), error);
+}
 
 const QList<CycleballEU::Matchday>& CycleballEU::getMatchdays(bool hideWait)
 {

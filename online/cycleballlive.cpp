@@ -155,6 +155,7 @@ bool CycleballLive::start(const TeskMatchGroup& group)
         m_client = std::make_unique<CycleballEU>();
         m_client->setOwner(m_owner);
         connect(m_client.get(), &CycleballEU::matchSent, this, &CycleballLive::matchSent);
+        connect(m_client.get(), &CycleballEU::matchdayRead, this, &CycleballLive::matchdayPolled);
     }
     QString message;
     if (!m_client->setFederation(params.subdomain)) {
@@ -518,24 +519,35 @@ void CycleballLive::dataFromCycleball(const CycleballEU::Matchday& matchday)
 
 void CycleballLive::pollCycleball()
 {
-    qDebug("CycleballLive::pollCycleball()CycleballLive::pollCycleball()");
-    // The running poll re-arms the timer when its read is done.
+    // The poll runs without the user asking: it waits for nothing, and its
+    // answer comes through matchdayPolled, which re-arms the timer. One
+    // poll at a time.
     if (m_polling || !m_client)
         return;
-    m_polling = true;
     m_pollTimer.stop();
-    const QPointer<CycleballLive> self(this);
-    const CycleballEU::Matchday& read = m_client->getMatchday(m_index, false);
-    if (!self)
+    if (!m_client->requestMatchday(m_index)) {
+        qDebug().noquote() << "CycleballLive::pollCycleball failed:" << m_client->errorText();
+        if (m_mode == Mode::Download)
+            m_pollTimer.start(s_pollIntervalMs);
         return;
-    const CycleballEU::Matchday matchday = read;
+    }
+    m_polling = true;
+}
+
+void CycleballLive::matchdayPolled(int number, bool ok, const CycleballEU::Matchday& matchday,
+                                   const QString& error)
+{
+    Q_UNUSED(number)
+    if (!m_polling)
+        return;
     m_polling = false;
+    const QPointer<CycleballLive> self(this);
     // A failed read leaves the previous match day, whose results are in
     // already.
-    if (m_client->errorText().isEmpty())
+    if (ok)
         dataFromCycleball(matchday);
     else
-        qDebug().noquote() << "CycleballLive::pollCycleball failed:" << m_client->errorText();
+        qDebug().noquote() << "CycleballLive::pollCycleball failed:" << error;
     if (self && m_mode == Mode::Download)
         m_pollTimer.start(s_pollIntervalMs);
 }

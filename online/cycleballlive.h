@@ -6,7 +6,8 @@
 // - upload: every match of the group is sent once, waiting for each answer,
 //   then every result the editor forwards is sent without waiting;
 // - download: the service's results for the group's match day are handed
-//   to the editor at once and then at every poll.
+//   to the editor at once and then at every poll. The poll is no wait of
+//   the user's: it holds nothing and its answer comes as an event.
 //
 // The link knows no window: it asks through UserPrompt and the results-
 // service client's frontend (the PIN, typed hidden).
@@ -104,7 +105,8 @@ public slots:
     // refusal) or, waiting, when the service did not take it.
     bool sendResult(const TeskMatch& data, bool silent);
     bool sendResult(const TeskMatch& data);
-    // Reads the match day and hands its results on; re-arms the timer.
+    // Asks for the match day without waiting; its answer hands the
+    // results on and re-arms the timer. Nothing while a poll is out.
     void pollCycleball();
 
 private:
@@ -128,6 +130,9 @@ private:
     void finishTrack(int number, quint64 generation, bool ok, const QString& reason,
                      bool mayHaveArrived);
     void matchSent(quint64 ticket, bool ok, const QString& text, bool mayHaveArrived);
+    // The answer to the poll's read.
+    void matchdayPolled(int number, bool ok, const CycleballEU::Matchday& matchday,
+                        const QString& error);
     bool askPin();
     void stopMode();
     // What the user reads when the match day brought no games: the
@@ -144,6 +149,7 @@ private:
     QHash<int, int> m_mapping;
 
     QTimer m_pollTimer;
+    // A poll's read is out.
     bool m_polling = false;
 
     QMap<int, Track> m_tracks;

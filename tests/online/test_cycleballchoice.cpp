@@ -14,6 +14,7 @@
 
 #include <QGridLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QStyle>
 #include <QWindow>
 #include <QLayout>
@@ -31,6 +32,7 @@
 using testsupport::DialogAnswerer;
 using testsupport::LoopbackAnswer;
 using testsupport::LoopbackHttpServer;
+using testsupport::LoopbackRequest;
 
 namespace test_cycleballchoice {
 
@@ -136,6 +138,9 @@ public:
     Q_ENUM(Stage)
     enum class Cancel { WhileWaiting, AfterChoices, ClosingTheWindow };
     Q_ENUM(Cancel)
+    // How a wait of the client ends.
+    enum class End { Answered, GivenUp, Cancelled, ClientDeleted };
+    Q_ENUM(End)
 
 private slots:
     void initTestCase();
@@ -162,6 +167,8 @@ private slots:
     void cancel();
     void waitOwnsTheUserInput_data();
     void waitOwnsTheUserInput();
+    void endedWaitLeavesTheInputFree_data();
+    void endedWaitLeavesTheInputFree();
     void waitWindowOpensOverTheOwnersWindow_data();
     void waitWindowOpensOverTheOwnersWindow();
     void silentProxyIsNamed();
@@ -652,6 +659,70 @@ void TestCycleballChoice::waitOwnsTheUserInput()
     QVERIFY(answerer.unanswered().isEmpty());
     QCOMPARE(clicks, 0);
     QTRY_VERIFY(!other.isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(HttpEngine::instance()->isIdle(), 20000);
+}
+
+void TestCycleballChoice::endedWaitLeavesTheInputFree_data()
+{
+    QTest::addColumn<End>("end");
+    QTest::newRow("answered") << End::Answered;
+    QTest::newRow("given up") << End::GivenUp;
+    QTest::newRow("cancelled") << End::Cancelled;
+    QTest::newRow("client deleted") << End::ClientDeleted;
+}
+
+// A wait of the client holds the user's input to other windows while it
+// runs, and lets go when it ends, however it ends: keys typed afterwards
+// into the competition's window arrive.
+void TestCycleballChoice::endedWaitLeavesTheInputFree()
+{
+    QFETCH(End, end);
+    const QString path = QStringLiteral("/api/leagues/bl-1/matchdays/1");
+    LoopbackAnswer answer = test_cycleballchoice::json("{\"games\":[]}");
+    answer.held = true;
+    // A wait whose client is deleted runs on until its limit.
+    if (end == End::GivenUp || end == End::ClientDeleted) {
+        CycleballEU::setWaitLimitMs(test_cycleballchoice::shortWaitMs);
+        HttpEngine::Timing timing = HttpEngine::timing();
+        timing.timeoutMs = 240000;
+        HttpEngine::setTiming(timing);
+        answer = LoopbackAnswer::stall();
+    } else if (end == End::Cancelled) {
+        CycleballEU::setWaitLimitMs(240000);
+        answer = LoopbackAnswer::stall();
+    }
+    m_server->setAnswer(path, answer);
+
+    QWidget competition;
+    auto* edit = new QLineEdit(&competition);
+    competition.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&competition));
+    QPointer<CycleballEU> client = new CycleballEU;
+    client->setFederation(QStringLiteral("nrw"));
+    client->setSelectedLeague(QStringLiteral("bl-1"));
+    // Once the request is at the service: a key typed now is held, then
+    // the wait ends as the row says (a given-up wait ends by itself).
+    m_server->onRequest = [this, edit, end, client](const LoopbackRequest&) {
+        QTimer::singleShot(0, edit, [this, edit, end, client] {
+            QTest::keyClicks(edit, QStringLiteral("x"));
+            if (end == End::Answered)
+                m_server->releaseHeld();
+            else if (end == End::Cancelled && client)
+                client->cancelWait();
+            else if (end == End::ClientDeleted)
+                delete client.data();
+        });
+    };
+    client->getMatchday(1, false);
+    QCOMPARE(client.isNull(), end == End::ClientDeleted);
+    QCOMPARE(m_server->requestsFor(path).size(), 1);
+    QCOMPARE(edit->text(), QString());
+    QVERIFY(!m_frontend.waitWindow()->isVisible());
+
+    QTest::keyClicks(edit, QStringLiteral("12"));
+    QCOMPARE(edit->text(), QStringLiteral("12"));
+    delete client.data();
+    m_server->onRequest = nullptr;
     QTRY_VERIFY_WITH_TIMEOUT(HttpEngine::instance()->isIdle(), 20000);
 }
 

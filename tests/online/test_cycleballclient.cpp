@@ -190,6 +190,8 @@ private slots:
     void readsClubsWithVenues();
     void readsMatchdayGames();
     void unreadableMatchdayKeepsThePrevious();
+    void matchdayReadWithoutWaitingTellsAsTheWaitedRead_data();
+    void matchdayReadWithoutWaitingTellsAsTheWaitedRead();
 
     void sendsResultWithPinInHeaderOnly_data();
     void sendsResultWithPinInHeaderOnly();
@@ -646,6 +648,87 @@ void TestCycleballClient::unreadableMatchdayKeepsThePrevious()
                                                    "Daten, die nicht zu lesen sind. Bitte später noch "
                                                    "einmal versuchen."),
              qPrintable(client->errorText()));
+}
+
+void TestCycleballClient::matchdayReadWithoutWaitingTellsAsTheWaitedRead_data()
+{
+    QTest::addColumn<QString>("league");
+    QTest::addColumn<LoopbackAnswer>("answer");
+    const LoopbackAnswer day = test_cycleballclient::json(test_cycleballclient::matchdayJson(
+        "2024-03-02T10:00:00", R"({"number":4,"teamA":"X","teamB":"Y","goalsA":3,"goalsB":2})"));
+    QTest::newRow("a match day") << QStringLiteral("bl-1") << day;
+    QTest::newRow("not found") << QStringLiteral("bl-1") << LoopbackAnswer::withStatus(404, "not found");
+    QTest::newRow("a web page") << QStringLiteral("bl-1")
+                                << LoopbackAnswer::ok("<html><body>Anmeldung</body></html>", "text/html");
+    QTest::newRow("not JSON") << QStringLiteral("bl-1") << test_cycleballclient::json("{\"games\": [ nonsense");
+    QTest::newRow("no answer in time") << QStringLiteral("bl-1") << LoopbackAnswer::stall();
+    QTest::newRow("unusable league key") << QStringLiteral("../bl-1") << day;
+}
+
+// The read of a match day that nobody waits for (the live link's poll)
+// shows no wait window, answers through its signal once, never inside the
+// call, and tells what the waited read tells: the same match day, the
+// same reason. A league key that cannot be asked for is refused at once.
+void TestCycleballClient::matchdayReadWithoutWaitingTellsAsTheWaitedRead()
+{
+    QFETCH(QString, league);
+    QFETCH(LoopbackAnswer, answer);
+    if (answer.kind == LoopbackAnswer::Kind::Stall) {
+        CycleballEU::setWaitLimitMs(1500);
+        HttpEngine::Timing timing = test_cycleballclient::quickTiming();
+        timing.timeoutMs = 240000;
+        HttpEngine::setTiming(timing);
+    }
+    m_server->setAnswer(QStringLiteral("/api/leagues/bl-1/matchdays/1"), answer);
+    test_cycleballclient::ScriptedFrontend frontend;
+    CycleballEU::Frontend* previous = CycleballEU::installFrontend(&frontend);
+    const auto restore = qScopeGuard([previous] { CycleballEU::installFrontend(previous); });
+
+    auto waited = federationClient();
+    waited->setSelectedLeague(league);
+    const QStringList waitedGames = test_cycleballclient::describe(waited->getMatchday(1, false).games);
+    const QString waitedError = waited->errorText();
+    frontend.events.clear();
+    const int requestsBefore = m_server->requests().size();
+
+    auto client = federationClient();
+    client->setSelectedLeague(league);
+    struct Answer
+    {
+        int number;
+        bool ok;
+        QStringList games;
+        QString error;
+    };
+    QList<Answer> answers;
+    connect(client.get(), &CycleballEU::matchdayRead, this,
+            [&answers](int number, bool ok, const CycleballEU::Matchday& matchday, const QString& error) {
+                answers.append({ number, ok, test_cycleballclient::describe(matchday.games), error });
+            });
+    const bool asked = client->requestMatchday(1);
+    QVERIFY(answers.isEmpty());
+    if (!asked) {
+        QVERIFY(!waitedError.isEmpty());
+        QCOMPARE(client->errorText(), waitedError);
+        QTRY_VERIFY_WITH_TIMEOUT(HttpEngine::instance()->isIdle(), testsupport::machineWaitMs);
+        QCOMPARE(m_server->requests().size(), requestsBefore);
+        QVERIFY(answers.isEmpty());
+        return;
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(answers.size(), 1, testsupport::machineWaitMs);
+    QCOMPARE(answers.at(0).number, 1);
+    QCOMPARE(answers.at(0).error, waitedError);
+    QCOMPARE(answers.at(0).ok, waitedError.isEmpty());
+    if (answers.at(0).ok)
+        QCOMPARE(answers.at(0).games, waitedGames);
+    else
+        QVERIFY(answers.at(0).games.isEmpty());
+    QCOMPARE(m_server->requests().size(), requestsBefore + 1);
+    QCOMPARE(frontend.events, QStringList());
+    // The client's state of its waited reads is not the poll's to change.
+    QCOMPARE(client->errorText(), QString());
+    QTRY_VERIFY_WITH_TIMEOUT(HttpEngine::instance()->isIdle(), testsupport::machineWaitMs);
+    QCOMPARE(answers.size(), 1);
 }
 
 void TestCycleballClient::sendsResultWithPinInHeaderOnly_data()

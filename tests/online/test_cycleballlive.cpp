@@ -17,15 +17,18 @@
 #include "competition/teskmatchgroup.h"
 #include "matchday/ui/teskmatcheditbase.h"
 #include "matchday/ui/teskmatchgroupedit.h"
+#include "matchday/ui/teskmatchtable.h"
 #include "online/cycleballeu.h"
 #include "online/cycleballlive.h"
 #include "online/httpengine.h"
+#include "online/ui/cycleballfrontend.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QProgressDialog>
 #include <QPushButton>
@@ -236,6 +239,19 @@ QLabel* unsentNotice(QWidget* panel)
     return nullptr;
 }
 
+// The match table's column of the results.
+constexpr int resultColumn = 2;
+
+// Where a key typed into the match table goes: the cell's open editor,
+// else the table, which opens one with the key.
+QWidget* typingTarget(TeskMatchTable* table)
+{
+    for (QLineEdit* edit : table->viewport()->findChildren<QLineEdit*>())
+        if (edit->isVisible())
+            return edit;
+    return table;
+}
+
 } // namespace test_cycleballlive
 
 class TestCycleballLive : public QObject
@@ -276,7 +292,10 @@ private slots:
     void resultBeforeModeIsSentOnceUploadRuns();
     void downloadHandsOnStagesThenBothLost();
     void pollDoesNotReenter();
+    void failedPollKeepsThePreviousAndPollsAgain_data();
+    void failedPollKeepsThePreviousAndPollsAgain();
     void linkDeletedWhilePollWaits();
+    void keysTypedDuringAPollAllArrive();
     void pinNeverReachesTheLog();
     void resultsDuringOutageAreSentAgainAsForwarded();
 
@@ -1062,9 +1081,11 @@ void TestCycleballLive::pollDoesNotReenter()
     RecordingPrompt prompt;
     test_cycleballlive::League league;
     league.addGroup(1, 1, test_cycleballlive::usualPairings);
-    LoopbackAnswer slow = test_cycleballlive::matchdayAnswer({ "11|RV Gera|SG Halle|1:1", "12|Kelheim|RV Gera" });
-    slow.delayMs = 400;
-    m_server->setAnswers(test_cycleballlive::matchdayPath(1), { test_cycleballlive::matchdayAnswer(test_cycleballlive::usualGames), slow });
+    LoopbackAnswer held = test_cycleballlive::matchdayAnswer({ "11|RV Gera|SG Halle|1:1", "12|Kelheim|RV Gera" });
+    held.held = true;
+    m_server->setAnswers(test_cycleballlive::matchdayPath(1),
+                         { test_cycleballlive::matchdayAnswer(test_cycleballlive::usualGames), held,
+                           test_cycleballlive::matchdayAnswer(test_cycleballlive::usualGames) });
     prompt.answerChoice(2);
     prompt.answerYes();
     CycleballLive link(nullptr);
@@ -1072,51 +1093,162 @@ void TestCycleballLive::pollDoesNotReenter()
     QStringList received;
     connect(&link, &CycleballLive::resultReceived, this,
             [&received](int row, const QString& text) { received << QString::number(row) + ' ' + text; });
+    const int waitsBefore = m_frontend.waitsShown;
 
-    // While the poll waits for its answer, a second call returns at once.
-    QStringList order;
-    QTimer::singleShot(50, this, [&] {
-        link.pollCycleball();
-        order << QStringLiteral("second returned");
-    });
+    // The poll asks and returns: its answer comes later, and nothing of the
+    // client waits meanwhile.
     link.pollCycleball();
-    order << QStringLiteral("first returned");
-    QCOMPARE(order, QStringList({ "second returned", "first returned" }));
-    QCOMPARE(received, QStringList{ "0 1 : 1" });
+    QVERIFY(received.isEmpty());
+    QTRY_COMPARE_WITH_TIMEOUT(m_server->heldAnswers(), 1, testsupport::machineWaitMs);
+    // While it is out, another poll asks nothing.
+    link.pollCycleball();
+    QCOMPARE(m_server->releaseHeld(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(received, QStringList{ "0 1 : 1" }, testsupport::machineWaitMs);
     QTRY_VERIFY_WITH_TIMEOUT(HttpEngine::instance()->isIdle(), testsupport::machineWaitMs);
     QCOMPARE(m_server->requestsFor(test_cycleballlive::matchdayPath(1)).size(), 2);
+    QCOMPARE(m_frontend.waitsShown, waitsBefore);
 
     // The poll re-arms itself.
     CycleballLive::setPollIntervalMs(20);
     link.pollCycleball();
     QTRY_VERIFY_WITH_TIMEOUT(m_server->requestsFor(test_cycleballlive::matchdayPath(1)).size() >= 5,
                              testsupport::machineWaitMs);
+    QCOMPARE(m_frontend.waitsShown, waitsBefore);
+}
+
+void TestCycleballLive::failedPollKeepsThePreviousAndPollsAgain_data()
+{
+    QTest::addColumn<LoopbackAnswer>("failure");
+    QTest::newRow("a web page") << LoopbackAnswer::ok("<html><body>Anmeldung</body></html>", "text/html");
+    QTest::newRow("not found") << LoopbackAnswer::withStatus(404, "not found");
+    QTest::newRow("no answer in time") << LoopbackAnswer::stall();
+}
+
+// A poll that brings no match day hands nothing on (the results taken
+// before stay) and the next poll comes all the same.
+void TestCycleballLive::failedPollKeepsThePreviousAndPollsAgain()
+{
+    QFETCH(LoopbackAnswer, failure);
+    RecordingPrompt prompt;
+    test_cycleballlive::League league;
+    league.addGroup(1, 1, test_cycleballlive::usualPairings);
+    m_server->setAnswers(test_cycleballlive::matchdayPath(1),
+                         { test_cycleballlive::matchdayAnswer({ "11|RV Gera|SG Halle|1:0", "12|Kelheim|RV Gera" }),
+                           failure,
+                           test_cycleballlive::matchdayAnswer({ "11|RV Gera|SG Halle|2:0", "12|Kelheim|RV Gera" }) });
+    prompt.answerChoice(2);
+    prompt.answerYes();
+    CycleballLive link(nullptr);
+    QStringList received;
+    connect(&link, &CycleballLive::resultReceived, this,
+            [&received](int row, const QString& text) { received << QString::number(row) + ' ' + text; });
+    QVERIFY(link.start(league.group(1, 1)));
+    QCOMPARE(received, QStringList{ "0 1 : 0" });
+
+    // The silent server is given up after the read's own limit.
+    CycleballEU::setWaitLimitMs(1500);
+    HttpEngine::Timing timing = test_cycleballlive::quickTiming();
+    timing.timeoutMs = 240000;
+    HttpEngine::setTiming(timing);
+    CycleballLive::setPollIntervalMs(20);
+    link.pollCycleball();
+    QTRY_VERIFY_WITH_TIMEOUT(received.size() >= 2, testsupport::machineWaitMs);
+    QCOMPARE(received.mid(0, 2), QStringList({ "0 1 : 0", "0 2 : 0" }));
+    QVERIFY(m_server->requestsFor(test_cycleballlive::matchdayPath(1)).size() >= 3);
 }
 
 void TestCycleballLive::linkDeletedWhilePollWaits()
 {
     // Switching the link off while its poll waits for the service deletes
-    // the link and its client under the wait; nothing of them may be read
-    // afterwards (the sanitizer build catches a read).
+    // the link and its client under the read; nothing of them may be read
+    // afterwards (the sanitizer build catches a read), and the answer is
+    // dropped.
     RecordingPrompt prompt;
     test_cycleballlive::League league;
     league.addGroup(1, 1, test_cycleballlive::usualPairings);
-    LoopbackAnswer slow = test_cycleballlive::matchdayAnswer(test_cycleballlive::usualGames);
-    slow.delayMs = 400;
-    m_server->setAnswers(test_cycleballlive::matchdayPath(1), { test_cycleballlive::matchdayAnswer(test_cycleballlive::usualGames), slow });
+    LoopbackAnswer held = test_cycleballlive::matchdayAnswer({ "11|RV Gera|SG Halle|3:3", "12|Kelheim|RV Gera" });
+    held.held = true;
+    m_server->setAnswers(test_cycleballlive::matchdayPath(1), { test_cycleballlive::matchdayAnswer(test_cycleballlive::usualGames), held });
     prompt.answerChoice(2);
     prompt.answerYes();
     auto* link = new CycleballLive(nullptr);
     QVERIFY(link->start(league.group(1, 1)));
+    QPointer<CycleballLive> watched(link);
     int received = 0;
     connect(link, &CycleballLive::resultReceived, this, [&received] { ++received; });
-    const int before = received;
-    QPointer<CycleballLive> watched(link);
-    QTimer::singleShot(50, this, [link] { delete link; });
     link->pollCycleball();
+    QTRY_COMPARE_WITH_TIMEOUT(m_server->heldAnswers(), 1, testsupport::machineWaitMs);
+    delete link;
     QVERIFY(watched.isNull());
-    QCOMPARE(received, before);
+    m_server->releaseHeld();
     QTRY_VERIFY_WITH_TIMEOUT(HttpEngine::instance()->isIdle(), testsupport::machineWaitMs);
+    // The engine is through with the request: a next one is answered.
+    QVERIFY(drainEngine());
+    QCOMPARE(received, 0);
+}
+
+// The director types a result into the match table while a poll's answer
+// is on its way: every key arrives, in order, and the poll's results come
+// into the table too. The program's own frontend is in place, so that a
+// poll that waited would hold the keys.
+void TestCycleballLive::keysTypedDuringAPollAllArrive()
+{
+    CycleballFrontend frontend;
+    CycleballEU::installFrontend(&frontend);
+    const auto restore = qScopeGuard([this] { CycleballEU::installFrontend(&m_frontend); });
+    RecordingPrompt prompt;
+    test_cycleballlive::League league;
+    league.addGroup(1, 1, test_cycleballlive::usualPairings);
+    LoopbackAnswer polled = test_cycleballlive::matchdayAnswer({ "11|RV Gera|SG Halle|2:0|4:1", "12|Kelheim|RV Gera" });
+    polled.held = true;
+    m_server->setAnswers(test_cycleballlive::matchdayPath(1),
+                         { test_cycleballlive::matchdayAnswer(test_cycleballlive::usualGames), polled });
+    TeskMatchGroupEdit panel(nullptr, league.group(1, 1), 1, TeskMatchGroupEdit::Current);
+    panel.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&panel));
+    QPushButton* button = test_cycleballlive::serviceSwitch(&panel);
+    QVERIFY(button);
+    prompt.answerChoice(2);
+    prompt.answerYes();
+    button->setChecked(true);
+    CycleballLive* link = panel.cycleballLink();
+    QVERIFY(link && link->mode() == CycleballLive::Mode::Download);
+    TeskMatchTable* table = panel.matches();
+    table->show();
+
+    // The keys go in once the poll's request is at the service, whose
+    // answer waits until they are typed.
+    const QString typed = QStringLiteral("12:10");
+    bool typedDuringPoll = false;
+    bool waitShown = false;
+    m_server->onRequest = [this, table, typed, &frontend, &typedDuringPoll, &waitShown](const LoopbackRequest& request) {
+        if (request.method != "GET")
+            return;
+        QTimer::singleShot(0, table, [this, table, typed, &frontend, &typedDuringPoll, &waitShown] {
+            typedDuringPoll = m_server->heldAnswers() == 1;
+            waitShown = frontend.waitWindow() && frontend.waitWindow()->isVisible();
+            table->setCurrentCell(1, test_cycleballlive::resultColumn);
+            for (const QChar key : typed)
+                QTest::keyClick(test_cycleballlive::typingTarget(table), key.toLatin1());
+            QTest::keyClick(test_cycleballlive::typingTarget(table), Qt::Key_Return);
+            m_server->releaseHeld();
+        });
+    };
+    link->pollCycleball();
+    QTRY_COMPARE_WITH_TIMEOUT(panel.group().m_matchList.at(0).goals1(TeskMatch::EndRegular, false), 4,
+                              testsupport::machineWaitMs);
+    QVERIFY(typedDuringPoll);
+    const TeskMatchGroup group = panel.group();
+    QCOMPARE(group.m_matchList.at(1).goals1(TeskMatch::EndRegular, false), 12);
+    QCOMPARE(group.m_matchList.at(1).goals2(TeskMatch::EndRegular, false), 10);
+    QCOMPARE(group.m_matchList.at(0).goals2(TeskMatch::EndRegular, false), 1);
+    QCOMPARE(group.m_matchList.at(0).goals1(TeskMatch::HalfTime, false), 2);
+    QCOMPARE(group.m_matchList.at(0).goals2(TeskMatch::HalfTime, false), 0);
+    // Nor did a wait window come up that the director never asked for.
+    QVERIFY(!waitShown);
+    QTRY_VERIFY_WITH_TIMEOUT(HttpEngine::instance()->isIdle(), testsupport::machineWaitMs);
+    m_server->onRequest = nullptr;
+    button->setChecked(false);
 }
 
 void TestCycleballLive::pinNeverReachesTheLog()

@@ -4,7 +4,8 @@
 // trickled in pieces, cut off, never sent (stall), replaced by a dropped
 // connection, or generated (a large body sent as fast as the client takes
 // it, without the server holding it), or given as raw bytes, head and all
-// (a chunked or compressed body, a head that never ends). Pieces may go
+// (a chunked or compressed body, a head that never ends). An answer may be
+// held until the test lets it go (releaseHeld). Pieces may go
 // out on the test's command instead of by a timer (paced), so that a test
 // on its own clock decides what came by when. Every complete request is
 // recorded.
@@ -79,6 +80,7 @@ struct LoopbackAnswer
     bool endWithoutAlert = false;  // over TLS, where the connection ends after the
                                    // answer: a plain TCP close, without the TLS
                                    // closure alert
+    bool held = false;  // nothing goes out until releaseHeld() (then after delayMs)
 
     static LoopbackAnswer ok(const QByteArray& body,
                              const QByteArray& contentType = "text/plain; charset=utf-8")
@@ -190,6 +192,21 @@ public:
                 ++sent;
         return sent;
     }
+
+    // Every held answer whose request has come goes out now (a request
+    // that comes later is held again); returns how many.
+    int releaseHeld()
+    {
+        const std::vector<std::function<bool()>> waiting = std::move(m_held);
+        m_held.clear();
+        int released = 0;
+        for (const auto& release : waiting)
+            if (release())
+                ++released;
+        return released;
+    }
+    // Held answers whose request has come.
+    int heldAnswers() const { return int(m_held.size()); }
 
     // Bytes the server has written that have not yet gone to the system
     // (on loopback, once there they are at the client's end).
@@ -321,6 +338,23 @@ private:
             return;
         }
         state->busy = true;
+        if (script.held) {
+            const QPointer<QTcpSocket> alive = socket;
+            LoopbackAnswer released = script;
+            released.held = false;
+            m_held.push_back([this, alive, state, released] {
+                if (!alive || alive->state() != QAbstractSocket::ConnectedState)
+                    return false;
+                sendAnswer(alive, state, released);
+                return true;
+            });
+            return;
+        }
+        sendAnswer(socket, state, script);
+    }
+
+    void sendAnswer(QTcpSocket* socket, Connection* state, const LoopbackAnswer& script)
+    {
         QTimer::singleShot(script.delayMs, socket, [this, socket, state, script] {
             if (script.kind == LoopbackAnswer::Kind::Drop) {
                 socket->abort();
@@ -472,6 +506,7 @@ private:
     QList<LoopbackRequest> m_requests;
     QList<QPointer<QTcpSocket>> m_sockets;
     std::vector<std::function<bool()>> m_paced;  // the next piece of each paced answer
+    std::vector<std::function<bool()>> m_held;   // the held answers, each as it goes out
     int m_failedHandshakes = 0;
     int m_connections = 0;
 };
