@@ -2,6 +2,7 @@
 // notice of showMessage, and the message boxes of the program's prompt.
 
 #include "dialoganswerer.h"
+#include "installedprompt.h"
 #include "logcapture.h"
 #include "recordingprompt.h"
 #include "testmain.h"
@@ -579,7 +580,7 @@ void TestUserPrompt::closeRequestWaitsForTheWorksReport()
     other.show();
     QVERIFY(QTest::qWaitForWindowExposed(&other));
     MessageBoxPrompt boxes;
-    UserPrompt* before = UserPrompt::install(&boxes);
+    const testsupport::InstalledPrompt installed(&boxes);
     testsupport::DialogAnswerer answerer;
     bool shownWithTheWindow = false;
     answerer.handleNext([&other, &shownWithTheWindow](QWidget* w) {
@@ -601,7 +602,6 @@ void TestUserPrompt::closeRequestWaitsForTheWorksReport()
     }
     UserPrompt::current()->inform(UserPrompt::Information, QStringLiteral("Import"),
                                   QStringLiteral("2 neue Vereine übernommen"));
-    UserPrompt::install(before);
     QCOMPARE(answerer.pending(), 0);
     QVERIFY(shownWithTheWindow);
     QTRY_VERIFY(!other.isVisible());

@@ -1,5 +1,6 @@
 #include "testmain.h"
 #include "dialoganswerer.h"
+#include "installedprompt.h"
 #include "recordingprompt.h"
 #include "testeditors.h"
 
@@ -27,6 +28,7 @@
 #include <QTreeWidgetItemIterator>
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <utility>
 
 using testsupport::DialogAnswerer;
@@ -412,7 +414,7 @@ private slots:
     {
         MessageBoxPrompt boxes;
         boxes.setProgressDelay(0);
-        UserPrompt* before = UserPrompt::install(&boxes);
+        std::optional<testsupport::InstalledPrompt> installed(std::in_place, &boxes);
         QWidget other;
         other.setWindowTitle(QStringLiteral("Ein anderes Fenster"));
         other.resize(200, 100);
@@ -424,7 +426,7 @@ private slots:
         DialogAnswerer answerer;
         answerer.handleNext([](QWidget* w) { qobject_cast<QMessageBox*>(w)->button(QMessageBox::Yes)->click(); });
         m_listing->delSelected();
-        UserPrompt::install(before);
+        installed.reset();
         QCOMPARE(m_listing->removed.size(), 2);
         QVERIFY(!m_listing->progressOwners.isEmpty());
         for (QWidget* owner : qAsConst(m_listing->progressOwners))
@@ -446,7 +448,7 @@ private slots:
     {
         QFETCH(bool, closeWindow);
         MessageBoxPrompt boxes;
-        UserPrompt* before = UserPrompt::install(&boxes);
+        const testsupport::InstalledPrompt installed(&boxes);
         // Closed as the program's windows close: the listing goes with it.
         m_listing->setAttribute(Qt::WA_DeleteOnClose);
         auto* del = new QPushButton(QStringLiteral("Löschen"), m_listing);
@@ -494,7 +496,6 @@ private slots:
             QVERIFY(m_listing->isVisible());
         }
         QVERIFY(!m_db->inTransaction());
-        UserPrompt::install(before);
     }
 
     void init()
