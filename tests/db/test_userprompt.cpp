@@ -13,13 +13,19 @@
 #include "widgets/gemobasetext.h"
 
 #include <QAbstractButton>
+#include <QAction>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QElapsedTimer>
+#include <QMimeData>
 #include <QProgressDialog>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QLineEdit>
 #include <QThread>
 #include <QTimer>
+#include <QWheelEvent>
+#include <QWindow>
 
 #include <algorithm>
 #include <memory>
@@ -103,6 +109,7 @@ private slots:
     void boxPromptProgressHeldBackAfterItsDelay_data();
     void boxPromptProgressHeldBackAfterItsDelay();
     void progressShownOnceTheWorkRanTwiceItsDelay();
+    void progressDelayIsHalfASecond();
     void workOwnsTheUserInput_data();
     void workOwnsTheUserInput();
     void closeRequestWaitsForTheWorksReport();
@@ -451,10 +458,52 @@ void TestUserPrompt::progressShownOnceTheWorkRanTwiceItsDelay()
     QVERIFY(!windowShown());
 }
 
+// The rows above that use the program's delay wait for conditions and
+// pass at any delay; this one holds the delay itself: half a second.
+void TestUserPrompt::progressDelayIsHalfASecond()
+{
+    QCOMPARE(MessageBoxPrompt().progressDelay(), 500);
+}
+
 namespace {
 
 // What the user does while a work runs.
-enum class Hand { ClickElsewhere, KeyElsewhere, ClickOnAWindowOfTheWork, CancelButton, Escape, CloseElsewhere };
+enum class Hand {
+    ClickElsewhere,
+    KeyElsewhere,
+    ShortcutElsewhere,
+    WheelElsewhere,
+    DropElsewhere,
+    ClickOnAWindowOfTheWork,
+    CancelButton,
+    Escape,
+    ReturnInProgress,
+    CloseOfProgress,
+    CloseElsewhere
+};
+
+// A widget that takes every wheel turn and every drop of text.
+class InputTarget : public QWidget
+{
+public:
+    using QWidget::QWidget;
+    int wheels = 0;
+    int drops = 0;
+
+protected:
+    void wheelEvent(QWheelEvent* event) override
+    {
+        ++wheels;
+        event->accept();
+    }
+    void dragEnterEvent(QDragEnterEvent* event) override { event->acceptProposedAction(); }
+    void dragMoveEvent(QDragMoveEvent* event) override { event->acceptProposedAction(); }
+    void dropEvent(QDropEvent* event) override
+    {
+        ++drops;
+        event->acceptProposedAction();
+    }
+};
 
 QProgressDialog* shownProgress()
 {
@@ -476,9 +525,15 @@ void TestUserPrompt::workOwnsTheUserInput_data()
     QTest::addColumn<bool>("stopped");
     QTest::newRow("click on another window") << Hand::ClickElsewhere << false << false;
     QTest::newRow("keys on another window") << Hand::KeyElsewhere << false << false;
+    QTest::newRow("shortcut of another window") << Hand::ShortcutElsewhere << false << false;
+    QTest::newRow("wheel on another window") << Hand::WheelElsewhere << false << false;
+    QTest::newRow("drop onto another window") << Hand::DropElsewhere << false << false;
     QTest::newRow("click on a window opened by the work") << Hand::ClickOnAWindowOfTheWork << true << false;
     QTest::newRow("Cancel of its progress") << Hand::CancelButton << true << true;
     QTest::newRow("Escape in its progress") << Hand::Escape << true << true;
+    // Return reaches the progress and does nothing there.
+    QTest::newRow("Return in its progress") << Hand::ReturnInProgress << true << false;
+    QTest::newRow("close of its progress") << Hand::CloseOfProgress << true << true;
     QTest::newRow("close request to another window") << Hand::CloseElsewhere << false << true;
 }
 
@@ -495,14 +550,25 @@ void TestUserPrompt::workOwnsTheUserInput()
     auto* button = new QPushButton(QStringLiteral("Löschen"), &other);
     auto* edit = new QLineEdit(&other);
     edit->move(0, 40);
+    auto* target = new InputTarget(&other);
+    target->setAcceptDrops(true);
+    target->setGeometry(120, 80, 60, 40);
+    // Triggered wherever the keys are pressed.
+    auto* shortcut = new QAction(QStringLiteral("Neu"), &other);
+    shortcut->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_K));
+    shortcut->setShortcutContext(Qt::ApplicationShortcut);
+    other.addAction(shortcut);
+    int triggered = 0;
+    connect(shortcut, &QAction::triggered, [&triggered] { ++triggered; });
     int clicks = 0;
     connect(button, &QPushButton::clicked, [&clicks] { ++clicks; });
-    other.resize(200, 100);
+    other.resize(200, 130);
     other.show();
     QVERIFY(QTest::qWaitForWindowExposed(&other));
     std::unique_ptr<QPushButton> fresh;
     int freshClicks = 0;
     bool cancelled = false;
+    bool reachedProgress = false;
 
     MessageBoxPrompt boxes;
     // The window shows at once, for the hands that need it.
@@ -518,6 +584,27 @@ void TestUserPrompt::workOwnsTheUserInput()
         case Hand::KeyElsewhere:
             QTest::keyClicks(edit, QStringLiteral("x"));
             break;
+        case Hand::ShortcutElsewhere:
+            QTest::keyClick(&other, Qt::Key_K, Qt::ControlModifier);
+            break;
+        case Hand::WheelElsewhere: {
+            // As the window system hands a wheel turn to the window.
+            const QPoint at = target->geometry().center();
+            QWheelEvent wheel(at, other.mapToGlobal(at), QPoint(), QPoint(0, 120), Qt::NoButton,
+                              Qt::NoModifier, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(other.windowHandle(), &wheel);
+            break;
+        }
+        case Hand::DropElsewhere: {
+            QMimeData data;
+            data.setText(QStringLiteral("RV Nord"));
+            const QPoint at = target->geometry().center();
+            QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(other.windowHandle(), &enter);
+            QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(other.windowHandle(), &drop);
+            break;
+        }
         case Hand::ClickOnAWindowOfTheWork:
             fresh = std::make_unique<QPushButton>(QStringLiteral("Weiter"));
             connect(fresh.get(), &QPushButton::clicked, [&freshClicks] { ++freshClicks; });
@@ -525,17 +612,28 @@ void TestUserPrompt::workOwnsTheUserInput()
             QTest::mouseClick(fresh.get(), Qt::LeftButton);
             break;
         case Hand::CancelButton:
-        case Hand::Escape: {
+        case Hand::Escape:
+        case Hand::ReturnInProgress:
+        case Hand::CloseOfProgress: {
             QProgressDialog* shown = shownProgress();
             if (!shown) {
                 QTimer::singleShot(10, act);
                 return;
             }
             connect(shown, &QProgressDialog::canceled, [&cancelled] { cancelled = true; });
-            if (hand == Hand::Escape)
+            reachedProgress = true;
+            if (hand == Hand::Escape) {
                 QTest::keyClick(shown, Qt::Key_Escape);
-            else
+            } else if (hand == Hand::ReturnInProgress) {
+                // As the window system hands the key to the window: to the
+                // widget that has its focus.
+                QTest::keyClick(shown->windowHandle(), Qt::Key_Return);
+                QTest::keyClick(shown->windowHandle(), Qt::Key_Enter);
+            } else if (hand == Hand::CloseOfProgress) {
+                shown->close();
+            } else {
                 QTest::mouseClick(shown->findChild<QPushButton*>(), Qt::LeftButton);
+            }
             break;
         }
         case Hand::CloseElsewhere:
@@ -556,9 +654,17 @@ void TestUserPrompt::workOwnsTheUserInput()
     switch (hand) {
     case Hand::ClickElsewhere: QCOMPARE(clicks > 0, reached); break;
     case Hand::KeyElsewhere: QCOMPARE(edit->text() == QStringLiteral("x"), reached); break;
+    case Hand::ShortcutElsewhere: QCOMPARE(triggered > 0, reached); break;
+    case Hand::WheelElsewhere: QCOMPARE(target->wheels > 0, reached); break;
+    case Hand::DropElsewhere: QCOMPARE(target->drops > 0, reached); break;
     case Hand::ClickOnAWindowOfTheWork: QCOMPARE(freshClicks > 0, reached); break;
     case Hand::CancelButton:
-    case Hand::Escape: QCOMPARE(cancelled || !going, reached); break;
+    case Hand::Escape:
+    case Hand::CloseOfProgress: QCOMPARE(cancelled || !going, reached); break;
+    case Hand::ReturnInProgress:
+        QCOMPARE(reachedProgress, reached);
+        QVERIFY(!cancelled);
+        break;
     case Hand::CloseElsewhere: break;
     }
     progress.reset();
