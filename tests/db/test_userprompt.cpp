@@ -5,6 +5,7 @@
 #include "installedprompt.h"
 #include "logcapture.h"
 #include "recordingprompt.h"
+#include "subwindowclosebutton.h"
 #include "testmain.h"
 
 #include "db/textformat.h"
@@ -17,7 +18,10 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QElapsedTimer>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMimeData>
+#include <QPointer>
 #include <QProgressDialog>
 #include <QMessageBox>
 #include <QPushButton>
@@ -113,6 +117,10 @@ private slots:
     void workOwnsTheUserInput_data();
     void workOwnsTheUserInput();
     void closeRequestWaitsForTheWorksReport();
+    void closeDuringAnInnerWorkStopsTheOuterToo();
+    void subWindowCloseButtonDuringAWork_data();
+    void subWindowCloseButtonDuringAWork();
+    void logOutWhileTheWorkAsks();
 };
 
 void TestUserPrompt::withoutPromptQuestionsGetTheirDefault()
@@ -710,6 +718,128 @@ void TestUserPrompt::closeRequestWaitsForTheWorksReport()
                                   QStringLiteral("2 neue Vereine übernommen"));
     QCOMPARE(answerer.pending(), 0);
     QVERIFY(shownWithTheWindow);
+    QTRY_VERIFY(!other.isVisible());
+}
+
+// A work inside a work (a check during an import): a close request during
+// the inner one is the Cancel of both.
+void TestUserPrompt::closeDuringAnInnerWorkStopsTheOuterToo()
+{
+    QWidget other;
+    other.setWindowTitle(QStringLiteral("Vereinsdaten"));
+    other.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&other));
+    MessageBoxPrompt boxes;
+    std::unique_ptr<UserPrompt::Progress> outer =
+        boxes.beginProgress(QStringLiteral("Import"), QStringLiteral("Die Vereine werden gespeichert."));
+    QVERIFY(outer->step(1, 100));
+    {
+        const std::unique_ptr<UserPrompt::Progress> inner =
+            boxes.beginProgress(QStringLiteral("Datenbank prüfen"), QStringLiteral("Die Datei wird geprüft."));
+        bool asked = false;
+        QTimer::singleShot(0, &other, [&other, &asked] {
+            other.close();
+            asked = true;
+        });
+        int done = 0;
+        QTRY_VERIFY((inner->step(++done % 100, 100), asked));
+        QVERIFY(!inner->step(99, 100));
+    }
+    // The outer work hears of it at its next step.
+    QVERIFY(!outer->step(2, 100));
+    QVERIFY(other.isVisible());
+    outer.reset();
+    QTRY_VERIFY(!other.isVisible());
+}
+
+void TestUserPrompt::subWindowCloseButtonDuringAWork_data()
+{
+    QTest::addColumn<bool>("clickedDuringTheWork");
+    QTest::newRow("its close button clicked") << true;
+    QTest::newRow("the pointer come to rest on its close button") << false;
+}
+
+// A sub-window of a window's document area draws its own title bar: a
+// click on its close button during a work is a close request, the work's
+// Cancel, as the window manager's close is, and the sub-window closes once
+// the work has ended. Where the pointer came to rest during the work, the
+// first click after it acts.
+void TestUserPrompt::subWindowCloseButtonDuringAWork()
+{
+    QFETCH(bool, clickedDuringTheWork);
+    QWidget main;
+    main.setWindowTitle(QStringLiteral("Tesk"));
+    auto* area = new QMdiArea(&main);
+    area->setGeometry(0, 0, 480, 320);
+    main.resize(480, 320);
+    auto* content = new QWidget;
+    content->setWindowTitle(QStringLiteral("Vereinsdaten bearbeiten"));
+    const QPointer<QMdiSubWindow> sub = area->addSubWindow(content, Qt::Dialog);
+    sub->setGeometry(20, 20, 260, 180);
+    main.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&main));
+    QWindow* window = main.windowHandle();
+    const QPoint closeButton = testsupport::closeButtonOf(*sub);
+    // The pointer starts away from the sub-window.
+    QTest::mouseMove(window, QPoint(460, 300));
+
+    MessageBoxPrompt boxes;
+    std::unique_ptr<UserPrompt::Progress> progress =
+        boxes.beginProgress(QStringLiteral("Löschen"), QStringLiteral("Die Mannschaften werden gelöscht."));
+    bool acted = false;
+    QTimer::singleShot(0, &main, [&] {
+        if (clickedDuringTheWork)
+            QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, closeButton);
+        else
+            QTest::mouseMove(window, closeButton);
+        acted = true;
+    });
+    bool going = true;
+    int done = 0;
+    QTRY_VERIFY(((going = progress->step(++done % 100, 1000) && going), acted));
+    going = progress->step(100, 1000) && going;
+    QCOMPARE(!going, clickedDuringTheWork);
+    QVERIFY(sub && sub->isVisible());
+    progress.reset();
+    if (!clickedDuringTheWork) {
+        // Where the pointer rests: no move comes before the press.
+        QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, closeButton);
+    }
+    QTRY_VERIFY(!sub || !sub->isVisible());
+}
+
+// Logging out of the desktop closes every window, the open question
+// first: while a work asks, that is the question's Cancel (as its close
+// is), then the work's Cancel; the windows close once the work has ended.
+void TestUserPrompt::logOutWhileTheWorkAsks()
+{
+    QWidget other;
+    other.setWindowTitle(QStringLiteral("Tesk"));
+    other.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&other));
+    MessageBoxPrompt boxes;
+    const testsupport::InstalledPrompt installed(&boxes);
+    testsupport::DialogAnswerer answerer;
+    bool questionStayed = false;
+    answerer.handleNext([&questionStayed](QWidget* w) {
+        // As the toolkit's fallback session management does.
+        QApplication::closeAllWindows();
+        if (w->isVisible()) {
+            questionStayed = true;
+            qobject_cast<QMessageBox*>(w)->button(QMessageBox::Yes)->click();
+        }
+    });
+    std::unique_ptr<UserPrompt::Progress> progress =
+        UserPrompt::current()->beginProgress(QStringLiteral("Import"), QStringLiteral("Die Vereine werden gespeichert."));
+    QVERIFY(progress->step(1, 100));
+    const bool replace = UserPrompt::current()->askYesNo(QStringLiteral("Import"), QStringLiteral("Verein ersetzen?"),
+                                                         UserPrompt::Answer::Yes);
+    QCOMPARE(answerer.pending(), 0);
+    QVERIFY(!questionStayed);
+    QVERIFY(!replace);
+    QVERIFY(!progress->step(2, 100));
+    QVERIFY(other.isVisible());
+    progress.reset();
     QTRY_VERIFY(!other.isVisible());
 }
 
