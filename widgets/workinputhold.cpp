@@ -3,12 +3,16 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QMdiSubWindow>
+#include <QMouseEvent>
+#include <QStyle>
+#include <QStyleOptionTitleBar>
 #include <QThread>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -50,6 +54,20 @@ bool isUserInput(QEvent::Type type)
     }
 }
 
+// A pointer moved with no button pressed changes only what it hovers. Let
+// through, it keeps that current: a button pressed after the work, where
+// the pointer came to rest during it, acts at the first click.
+bool onlyHovers(const QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::MouseMove:
+    case QEvent::NonClientAreaMouseMove:
+        return static_cast<const QMouseEvent*>(event)->buttons() == Qt::NoButton;
+    default:
+        return false;
+    }
+}
+
 // A window, or a sub-window of a window's document area: what the user
 // closes as a window.
 bool closesAsWindow(const QWidget* widget)
@@ -57,8 +75,61 @@ bool closesAsWindow(const QWidget* widget)
     return widget->isWindow() || qobject_cast<const QMdiSubWindow*>(widget);
 }
 
-// Holds in force now; only the thread that shows windows has them.
-int g_holds = 0;
+// The frame a sub-window leaves around its title bar where the style draws
+// a border.
+constexpr int frameOfTitleBar = 4;
+
+// Whether pos (in the sub-window's coordinates) is on the close button of
+// the title bar the sub-window draws itself, laid out as the sub-window
+// lays it out: the style's title bar inside the frame, where the style
+// draws one.
+bool onCloseButton(const QMdiSubWindow& sub, const QPoint& pos)
+{
+    // A sub-window taken out of its area has the window manager's title
+    // bar; a maximized one may have its buttons in the menu bar.
+    if (!sub.parentWidget() || (sub.windowFlags() & Qt::FramelessWindowHint) || sub.maximizedButtonsWidget())
+        return false;
+    QStyle* style = sub.style();
+    QStyleOptionTitleBar bar;
+    bar.initFrom(&sub);
+    bar.subControls = QStyle::SC_All;
+    bar.titleBarFlags = sub.windowFlags();
+    bar.titleBarState = sub.windowState();
+    const int border = style->styleHint(QStyle::SH_TitleBar_NoBorder, &bar, &sub) ? 0 : frameOfTitleBar;
+    const int height = style->pixelMetric(QStyle::PM_TitleBarHeight, &bar, &sub);
+    bar.rect = QRect(border, border, sub.width() - 2 * border, height);
+    return style->hitTestComplexControl(QStyle::CC_TitleBar, &bar, pos, &sub) == QStyle::SC_TitleBarCloseButton;
+}
+
+// The sub-window whose close button a press at global is on, if any. The
+// press goes to the window the sub-window lies in (from the window system)
+// or to a widget (sent to it).
+QMdiSubWindow* closeButtonAt(QObject* receiver, const QPoint& global)
+{
+    QWidget* at = nullptr;
+    if (receiver->isWidgetType()) {
+        at = static_cast<QWidget*>(receiver);
+    } else if (auto* window = qobject_cast<QWindow*>(receiver)) {
+        const QWidgetList windows = QApplication::topLevelWidgets();
+        for (QWidget* candidate : windows) {
+            if (candidate->windowHandle() == window) {
+                at = candidate;
+                break;
+            }
+        }
+        if (QWidget* child = at ? at->childAt(at->mapFromGlobal(global)) : nullptr)
+            at = child;
+    }
+    for (; at; at = at->isWindow() ? nullptr : at->parentWidget()) {
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(at))
+            return sub->isVisible() && onCloseButton(*sub, sub->mapFromGlobal(global)) ? sub : nullptr;
+    }
+    return nullptr;
+}
+
+// The holds in force now, the innermost last; only the thread that shows
+// windows has them.
+std::vector<WorkInputHold*> g_holds;
 
 // The close requests a hold took, asked again once the work is over: no
 // hold in force, no modal box (the work's report) open, and the event loop
@@ -80,7 +151,7 @@ private:
 
     void deliverWhenDue()
     {
-        if (g_holds > 0 || QApplication::activeModalWidget()
+        if (!g_holds.empty() || QApplication::activeModalWidget()
             || QThread::currentThread()->loopLevel() > m_loopLevel)
             return;
         m_poll.stop();
@@ -115,7 +186,7 @@ WorkInputHold::WorkInputHold(std::function<void()> cancel)
     }
     m_loopLevel = QThread::currentThread()->loopLevel();
     m_installed = true;
-    ++g_holds;
+    g_holds.push_back(this);
     application->installEventFilter(this);
 }
 
@@ -123,7 +194,7 @@ WorkInputHold::~WorkInputHold()
 {
     if (!m_installed)
         return;
-    --g_holds;
+    g_holds.erase(std::remove(g_holds.begin(), g_holds.end(), this), g_holds.end());
     if (QCoreApplication* application = QCoreApplication::instance())
         application->removeEventFilter(this);
     if (!m_closeRequests.isEmpty())
@@ -148,9 +219,18 @@ bool WorkInputHold::eventFilter(QObject* watched, QEvent* event)
         }
         return false;
     }
-    if (!isUserInput(type))
+    if (!isUserInput(type) || onlyHovers(event) || reachesWork(watched))
         return false;
-    return !reachesWork(watched);
+    // The close button a sub-window draws on its title bar is a press on
+    // the window it lies in: a close request as the window manager's is.
+    if (type == QEvent::MouseButtonPress) {
+        const auto* press = static_cast<const QMouseEvent*>(event);
+        if (press->button() == Qt::LeftButton) {
+            if (QMdiSubWindow* sub = closeButtonAt(watched, press->globalPos()))
+                takeCloseRequest(sub);
+        }
+    }
+    return true;
 }
 
 bool WorkInputHold::isWorksWindow(const QWidget* window) const
@@ -200,6 +280,13 @@ void WorkInputHold::takeCloseRequest(QWidget* window)
         known = known || taken == window;
     if (!known)
         m_closeRequests << window;
-    if (m_cancel)
-        m_cancel();
+    // The works this one runs inside end with it: a close request is the
+    // Cancel of every work in force, the innermost first. A Cancel may end
+    // a hold (a wait that ends with it).
+    const std::vector<WorkInputHold*> holds = g_holds;
+    for (auto hold = holds.rbegin(); hold != holds.rend(); ++hold) {
+        const bool inForce = std::find(g_holds.cbegin(), g_holds.cend(), *hold) != g_holds.cend();
+        if (inForce && (*hold)->m_cancel)
+            (*hold)->m_cancel();
+    }
 }

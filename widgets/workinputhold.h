@@ -1,20 +1,26 @@
 #pragma once
 // While a work the user waits on runs, the user's hands reach only that
 // work: its own window (a progress, a waiting window) and the windows that
-// show during it (its questions and notices). Clicks, keys, wheel and
-// touch on any other window are dropped, as a modal window drops them, so
-// that no second work starts inside the first and no window the work uses
-// is destroyed under it.
+// show during it (its questions and notices). Clicks, keys, shortcuts,
+// wheel, drops and touch on any other window are dropped, as a modal
+// window drops them, so that no second work starts inside the first and no
+// window the work uses is destroyed under it. The pointer's moves with no
+// button pressed go through: they change only what it hovers, and a window
+// that missed them would take the first click after the work for half a
+// click.
 //
-// A close request to another window (its close button, Quit, the
+// A close request to another window (its close button, also the one a
+// sub-window of a document area draws on its title bar; Quit, the
 // desktop's log-out) is taken as the work's Cancel: the window stays while
 // the work ends, and is asked to close again once the work is over and its
 // report has been read (no hold, no modal box, the event loop back where
 // the work began). Its usual rules (unsaved editors, the question on
-// leaving) then decide.
+// leaving) then decide. While a question of the work is open, the toolkit
+// passes the window manager's close request to no other window at all.
 //
 // One application-wide event filter per hold; holds nest (a work inside a
-// work holds for both).
+// work holds for both), and a close request is the Cancel of every work in
+// force.
 
 #include <QList>
 #include <QObject>

@@ -216,6 +216,13 @@ public:
         m_dialog->setWindowModality(Qt::NonModal);
         // Escape only hides a dialog; here it is the work's Cancel.
         QObject::connect(m_dialog.data(), &QDialog::rejected, m_dialog.data(), &QProgressDialog::cancel);
+        // Return is no Cancel: the dialog would make its only button, the
+        // Cancel, the default one, and a Return meant for a window before
+        // it would stop the work.
+        for (QPushButton* button : m_dialog->findChildren<QPushButton*>()) {
+            button->setAutoDefault(false);
+            button->setDefault(false);
+        }
         // Shown by step, never by the toolkit's timer, which shows it at
         // the delay even when the work ends a moment later.
         m_dialog->setMinimumDuration(std::numeric_limits<int>::max());

@@ -15,13 +15,15 @@ class MessageBoxPrompt : public UserPrompt
 public:
     // How long work runs before its progress window shows (ms).
     void setProgressDelay(int ms) { m_progressDelay = ms; }
+    int progressDelay() const { return m_progressDelay; }
     // A window that only shows (a score board on the hall's screen, the
     // help) carries no box: a box while it is active goes over director,
     // the window the user works in, while that is shown.
     static void setBoxesGoTo(QWidget* display, QWidget* director);
 
 protected:
-    // A progress window with a Cancel button, shown once the work has run
+    // A progress window with a Cancel button (Escape and its close cancel
+    // as well; Return does nothing), shown once the work has run
     // for the delay, unless its bar says that it ends within moments (the
     // window would only flash); the user's events are handled at each
     // step. From the beginning to the end of the work only this window

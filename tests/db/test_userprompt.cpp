@@ -2,8 +2,10 @@
 // notice of showMessage, and the message boxes of the program's prompt.
 
 #include "dialoganswerer.h"
+#include "installedprompt.h"
 #include "logcapture.h"
 #include "recordingprompt.h"
+#include "subwindowclosebutton.h"
 #include "testmain.h"
 
 #include "db/textformat.h"
@@ -12,13 +14,22 @@
 #include "widgets/gemobasetext.h"
 
 #include <QAbstractButton>
+#include <QAction>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QElapsedTimer>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMimeData>
+#include <QPointer>
 #include <QProgressDialog>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QLineEdit>
 #include <QThread>
 #include <QTimer>
+#include <QWheelEvent>
+#include <QWindow>
 
 #include <algorithm>
 #include <memory>
@@ -102,9 +113,14 @@ private slots:
     void boxPromptProgressHeldBackAfterItsDelay_data();
     void boxPromptProgressHeldBackAfterItsDelay();
     void progressShownOnceTheWorkRanTwiceItsDelay();
+    void progressDelayIsHalfASecond();
     void workOwnsTheUserInput_data();
     void workOwnsTheUserInput();
     void closeRequestWaitsForTheWorksReport();
+    void closeDuringAnInnerWorkStopsTheOuterToo();
+    void subWindowCloseButtonDuringAWork_data();
+    void subWindowCloseButtonDuringAWork();
+    void logOutWhileTheWorkAsks();
 };
 
 void TestUserPrompt::withoutPromptQuestionsGetTheirDefault()
@@ -450,10 +466,52 @@ void TestUserPrompt::progressShownOnceTheWorkRanTwiceItsDelay()
     QVERIFY(!windowShown());
 }
 
+// The rows above that use the program's delay wait for conditions and
+// pass at any delay; this one holds the delay itself: half a second.
+void TestUserPrompt::progressDelayIsHalfASecond()
+{
+    QCOMPARE(MessageBoxPrompt().progressDelay(), 500);
+}
+
 namespace {
 
 // What the user does while a work runs.
-enum class Hand { ClickElsewhere, KeyElsewhere, ClickOnAWindowOfTheWork, CancelButton, Escape, CloseElsewhere };
+enum class Hand {
+    ClickElsewhere,
+    KeyElsewhere,
+    ShortcutElsewhere,
+    WheelElsewhere,
+    DropElsewhere,
+    ClickOnAWindowOfTheWork,
+    CancelButton,
+    Escape,
+    ReturnInProgress,
+    CloseOfProgress,
+    CloseElsewhere
+};
+
+// A widget that takes every wheel turn and every drop of text.
+class InputTarget : public QWidget
+{
+public:
+    using QWidget::QWidget;
+    int wheels = 0;
+    int drops = 0;
+
+protected:
+    void wheelEvent(QWheelEvent* event) override
+    {
+        ++wheels;
+        event->accept();
+    }
+    void dragEnterEvent(QDragEnterEvent* event) override { event->acceptProposedAction(); }
+    void dragMoveEvent(QDragMoveEvent* event) override { event->acceptProposedAction(); }
+    void dropEvent(QDropEvent* event) override
+    {
+        ++drops;
+        event->acceptProposedAction();
+    }
+};
 
 QProgressDialog* shownProgress()
 {
@@ -475,9 +533,15 @@ void TestUserPrompt::workOwnsTheUserInput_data()
     QTest::addColumn<bool>("stopped");
     QTest::newRow("click on another window") << Hand::ClickElsewhere << false << false;
     QTest::newRow("keys on another window") << Hand::KeyElsewhere << false << false;
+    QTest::newRow("shortcut of another window") << Hand::ShortcutElsewhere << false << false;
+    QTest::newRow("wheel on another window") << Hand::WheelElsewhere << false << false;
+    QTest::newRow("drop onto another window") << Hand::DropElsewhere << false << false;
     QTest::newRow("click on a window opened by the work") << Hand::ClickOnAWindowOfTheWork << true << false;
     QTest::newRow("Cancel of its progress") << Hand::CancelButton << true << true;
     QTest::newRow("Escape in its progress") << Hand::Escape << true << true;
+    // Return reaches the progress and does nothing there.
+    QTest::newRow("Return in its progress") << Hand::ReturnInProgress << true << false;
+    QTest::newRow("close of its progress") << Hand::CloseOfProgress << true << true;
     QTest::newRow("close request to another window") << Hand::CloseElsewhere << false << true;
 }
 
@@ -494,14 +558,25 @@ void TestUserPrompt::workOwnsTheUserInput()
     auto* button = new QPushButton(QStringLiteral("Löschen"), &other);
     auto* edit = new QLineEdit(&other);
     edit->move(0, 40);
+    auto* target = new InputTarget(&other);
+    target->setAcceptDrops(true);
+    target->setGeometry(120, 80, 60, 40);
+    // Triggered wherever the keys are pressed.
+    auto* shortcut = new QAction(QStringLiteral("Neu"), &other);
+    shortcut->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_K));
+    shortcut->setShortcutContext(Qt::ApplicationShortcut);
+    other.addAction(shortcut);
+    int triggered = 0;
+    connect(shortcut, &QAction::triggered, [&triggered] { ++triggered; });
     int clicks = 0;
     connect(button, &QPushButton::clicked, [&clicks] { ++clicks; });
-    other.resize(200, 100);
+    other.resize(200, 130);
     other.show();
     QVERIFY(QTest::qWaitForWindowExposed(&other));
     std::unique_ptr<QPushButton> fresh;
     int freshClicks = 0;
     bool cancelled = false;
+    bool reachedProgress = false;
 
     MessageBoxPrompt boxes;
     // The window shows at once, for the hands that need it.
@@ -517,6 +592,27 @@ void TestUserPrompt::workOwnsTheUserInput()
         case Hand::KeyElsewhere:
             QTest::keyClicks(edit, QStringLiteral("x"));
             break;
+        case Hand::ShortcutElsewhere:
+            QTest::keyClick(&other, Qt::Key_K, Qt::ControlModifier);
+            break;
+        case Hand::WheelElsewhere: {
+            // As the window system hands a wheel turn to the window.
+            const QPoint at = target->geometry().center();
+            QWheelEvent wheel(at, other.mapToGlobal(at), QPoint(), QPoint(0, 120), Qt::NoButton,
+                              Qt::NoModifier, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(other.windowHandle(), &wheel);
+            break;
+        }
+        case Hand::DropElsewhere: {
+            QMimeData data;
+            data.setText(QStringLiteral("RV Nord"));
+            const QPoint at = target->geometry().center();
+            QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(other.windowHandle(), &enter);
+            QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(other.windowHandle(), &drop);
+            break;
+        }
         case Hand::ClickOnAWindowOfTheWork:
             fresh = std::make_unique<QPushButton>(QStringLiteral("Weiter"));
             connect(fresh.get(), &QPushButton::clicked, [&freshClicks] { ++freshClicks; });
@@ -524,17 +620,28 @@ void TestUserPrompt::workOwnsTheUserInput()
             QTest::mouseClick(fresh.get(), Qt::LeftButton);
             break;
         case Hand::CancelButton:
-        case Hand::Escape: {
+        case Hand::Escape:
+        case Hand::ReturnInProgress:
+        case Hand::CloseOfProgress: {
             QProgressDialog* shown = shownProgress();
             if (!shown) {
                 QTimer::singleShot(10, act);
                 return;
             }
             connect(shown, &QProgressDialog::canceled, [&cancelled] { cancelled = true; });
-            if (hand == Hand::Escape)
+            reachedProgress = true;
+            if (hand == Hand::Escape) {
                 QTest::keyClick(shown, Qt::Key_Escape);
-            else
+            } else if (hand == Hand::ReturnInProgress) {
+                // As the window system hands the key to the window: to the
+                // widget that has its focus.
+                QTest::keyClick(shown->windowHandle(), Qt::Key_Return);
+                QTest::keyClick(shown->windowHandle(), Qt::Key_Enter);
+            } else if (hand == Hand::CloseOfProgress) {
+                shown->close();
+            } else {
                 QTest::mouseClick(shown->findChild<QPushButton*>(), Qt::LeftButton);
+            }
             break;
         }
         case Hand::CloseElsewhere:
@@ -555,9 +662,17 @@ void TestUserPrompt::workOwnsTheUserInput()
     switch (hand) {
     case Hand::ClickElsewhere: QCOMPARE(clicks > 0, reached); break;
     case Hand::KeyElsewhere: QCOMPARE(edit->text() == QStringLiteral("x"), reached); break;
+    case Hand::ShortcutElsewhere: QCOMPARE(triggered > 0, reached); break;
+    case Hand::WheelElsewhere: QCOMPARE(target->wheels > 0, reached); break;
+    case Hand::DropElsewhere: QCOMPARE(target->drops > 0, reached); break;
     case Hand::ClickOnAWindowOfTheWork: QCOMPARE(freshClicks > 0, reached); break;
     case Hand::CancelButton:
-    case Hand::Escape: QCOMPARE(cancelled || !going, reached); break;
+    case Hand::Escape:
+    case Hand::CloseOfProgress: QCOMPARE(cancelled || !going, reached); break;
+    case Hand::ReturnInProgress:
+        QCOMPARE(reachedProgress, reached);
+        QVERIFY(!cancelled);
+        break;
     case Hand::CloseElsewhere: break;
     }
     progress.reset();
@@ -579,7 +694,7 @@ void TestUserPrompt::closeRequestWaitsForTheWorksReport()
     other.show();
     QVERIFY(QTest::qWaitForWindowExposed(&other));
     MessageBoxPrompt boxes;
-    UserPrompt* before = UserPrompt::install(&boxes);
+    const testsupport::InstalledPrompt installed(&boxes);
     testsupport::DialogAnswerer answerer;
     bool shownWithTheWindow = false;
     answerer.handleNext([&other, &shownWithTheWindow](QWidget* w) {
@@ -601,9 +716,130 @@ void TestUserPrompt::closeRequestWaitsForTheWorksReport()
     }
     UserPrompt::current()->inform(UserPrompt::Information, QStringLiteral("Import"),
                                   QStringLiteral("2 neue Vereine übernommen"));
-    UserPrompt::install(before);
     QCOMPARE(answerer.pending(), 0);
     QVERIFY(shownWithTheWindow);
+    QTRY_VERIFY(!other.isVisible());
+}
+
+// A work inside a work (a check during an import): a close request during
+// the inner one is the Cancel of both.
+void TestUserPrompt::closeDuringAnInnerWorkStopsTheOuterToo()
+{
+    QWidget other;
+    other.setWindowTitle(QStringLiteral("Vereinsdaten"));
+    other.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&other));
+    MessageBoxPrompt boxes;
+    std::unique_ptr<UserPrompt::Progress> outer =
+        boxes.beginProgress(QStringLiteral("Import"), QStringLiteral("Die Vereine werden gespeichert."));
+    QVERIFY(outer->step(1, 100));
+    {
+        const std::unique_ptr<UserPrompt::Progress> inner =
+            boxes.beginProgress(QStringLiteral("Datenbank prüfen"), QStringLiteral("Die Datei wird geprüft."));
+        bool asked = false;
+        QTimer::singleShot(0, &other, [&other, &asked] {
+            other.close();
+            asked = true;
+        });
+        int done = 0;
+        QTRY_VERIFY((inner->step(++done % 100, 100), asked));
+        QVERIFY(!inner->step(99, 100));
+    }
+    // The outer work hears of it at its next step.
+    QVERIFY(!outer->step(2, 100));
+    QVERIFY(other.isVisible());
+    outer.reset();
+    QTRY_VERIFY(!other.isVisible());
+}
+
+void TestUserPrompt::subWindowCloseButtonDuringAWork_data()
+{
+    QTest::addColumn<bool>("clickedDuringTheWork");
+    QTest::newRow("its close button clicked") << true;
+    QTest::newRow("the pointer come to rest on its close button") << false;
+}
+
+// A sub-window of a window's document area draws its own title bar: a
+// click on its close button during a work is a close request, the work's
+// Cancel, as the window manager's close is, and the sub-window closes once
+// the work has ended. Where the pointer came to rest during the work, the
+// first click after it acts.
+void TestUserPrompt::subWindowCloseButtonDuringAWork()
+{
+    QFETCH(bool, clickedDuringTheWork);
+    QWidget main;
+    main.setWindowTitle(QStringLiteral("Tesk"));
+    auto* area = new QMdiArea(&main);
+    area->setGeometry(0, 0, 480, 320);
+    main.resize(480, 320);
+    auto* content = new QWidget;
+    content->setWindowTitle(QStringLiteral("Vereinsdaten bearbeiten"));
+    const QPointer<QMdiSubWindow> sub = area->addSubWindow(content, Qt::Dialog);
+    sub->setGeometry(20, 20, 260, 180);
+    main.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&main));
+    QWindow* window = main.windowHandle();
+    const QPoint closeButton = testsupport::closeButtonOf(*sub);
+    // The pointer starts away from the sub-window.
+    QTest::mouseMove(window, QPoint(460, 300));
+
+    MessageBoxPrompt boxes;
+    std::unique_ptr<UserPrompt::Progress> progress =
+        boxes.beginProgress(QStringLiteral("Löschen"), QStringLiteral("Die Mannschaften werden gelöscht."));
+    bool acted = false;
+    QTimer::singleShot(0, &main, [&] {
+        if (clickedDuringTheWork)
+            QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, closeButton);
+        else
+            QTest::mouseMove(window, closeButton);
+        acted = true;
+    });
+    bool going = true;
+    int done = 0;
+    QTRY_VERIFY(((going = progress->step(++done % 100, 1000) && going), acted));
+    going = progress->step(100, 1000) && going;
+    QCOMPARE(!going, clickedDuringTheWork);
+    QVERIFY(sub && sub->isVisible());
+    progress.reset();
+    if (!clickedDuringTheWork) {
+        // Where the pointer rests: no move comes before the press.
+        QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, closeButton);
+    }
+    QTRY_VERIFY(!sub || !sub->isVisible());
+}
+
+// Logging out of the desktop closes every window, the open question
+// first: while a work asks, that is the question's Cancel (as its close
+// is), then the work's Cancel; the windows close once the work has ended.
+void TestUserPrompt::logOutWhileTheWorkAsks()
+{
+    QWidget other;
+    other.setWindowTitle(QStringLiteral("Tesk"));
+    other.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&other));
+    MessageBoxPrompt boxes;
+    const testsupport::InstalledPrompt installed(&boxes);
+    testsupport::DialogAnswerer answerer;
+    bool questionStayed = false;
+    answerer.handleNext([&questionStayed](QWidget* w) {
+        // As the toolkit's fallback session management does.
+        QApplication::closeAllWindows();
+        if (w->isVisible()) {
+            questionStayed = true;
+            qobject_cast<QMessageBox*>(w)->button(QMessageBox::Yes)->click();
+        }
+    });
+    std::unique_ptr<UserPrompt::Progress> progress =
+        UserPrompt::current()->beginProgress(QStringLiteral("Import"), QStringLiteral("Die Vereine werden gespeichert."));
+    QVERIFY(progress->step(1, 100));
+    const bool replace = UserPrompt::current()->askYesNo(QStringLiteral("Import"), QStringLiteral("Verein ersetzen?"),
+                                                         UserPrompt::Answer::Yes);
+    QCOMPARE(answerer.pending(), 0);
+    QVERIFY(!questionStayed);
+    QVERIFY(!replace);
+    QVERIFY(!progress->step(2, 100));
+    QVERIFY(other.isVisible());
+    progress.reset();
     QTRY_VERIFY(!other.isVisible());
 }
 

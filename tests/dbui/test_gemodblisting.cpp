@@ -1,6 +1,8 @@
 #include "testmain.h"
 #include "dialoganswerer.h"
+#include "installedprompt.h"
 #include "recordingprompt.h"
+#include "subwindowclosebutton.h"
 #include "testeditors.h"
 
 #include "widgets/gemobasetext.h"
@@ -15,6 +17,8 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QProgressDialog>
 #include <QPushButton>
@@ -27,6 +31,7 @@
 #include <QTreeWidgetItemIterator>
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <utility>
 
 using testsupport::DialogAnswerer;
@@ -175,6 +180,10 @@ QTreeWidgetItem* walkFor(QTreeWidget* tree, int id)
     }
     return nullptr;
 }
+
+// What the user does while a delete of several runs.
+enum class DuringDelete { CloseRequest, SubWindowCloseButton, SecondDelete };
+Q_DECLARE_METATYPE(DuringDelete)
 
 class TestGemoDBListing : public QObject
 {
@@ -412,7 +421,7 @@ private slots:
     {
         MessageBoxPrompt boxes;
         boxes.setProgressDelay(0);
-        UserPrompt* before = UserPrompt::install(&boxes);
+        std::optional<testsupport::InstalledPrompt> installed(std::in_place, &boxes);
         QWidget other;
         other.setWindowTitle(QStringLiteral("Ein anderes Fenster"));
         other.resize(200, 100);
@@ -424,7 +433,7 @@ private slots:
         DialogAnswerer answerer;
         answerer.handleNext([](QWidget* w) { qobject_cast<QMessageBox*>(w)->button(QMessageBox::Yes)->click(); });
         m_listing->delSelected();
-        UserPrompt::install(before);
+        installed.reset();
         QCOMPARE(m_listing->removed.size(), 2);
         QVERIFY(!m_listing->progressOwners.isEmpty());
         for (QWidget* owner : qAsConst(m_listing->progressOwners))
@@ -437,34 +446,59 @@ private slots:
     // Löschen is not acted on.
     void deleteOwnsTheUserInput_data()
     {
-        QTest::addColumn<bool>("closeWindow");
-        QTest::newRow("close request to the listing's window") << true;
-        QTest::newRow("second Löschen") << false;
+        QTest::addColumn<DuringDelete>("hand");
+        QTest::newRow("close request to the listing's window") << DuringDelete::CloseRequest;
+        QTest::newRow("close button of the listing's sub-window") << DuringDelete::SubWindowCloseButton;
+        QTest::newRow("second Löschen") << DuringDelete::SecondDelete;
     }
 
     void deleteOwnsTheUserInput()
     {
-        QFETCH(bool, closeWindow);
+        QFETCH(DuringDelete, hand);
+        const bool closeWindow = hand != DuringDelete::SecondDelete;
         MessageBoxPrompt boxes;
-        UserPrompt* before = UserPrompt::install(&boxes);
+        const testsupport::InstalledPrompt installed(&boxes);
         // Closed as the program's windows close: the listing goes with it.
         m_listing->setAttribute(Qt::WA_DeleteOnClose);
         auto* del = new QPushButton(QStringLiteral("Löschen"), m_listing);
         connect(del, &QPushButton::clicked, m_listing.data(), &GemoDBListing::delSelected);
         del->show();
+        // As the program shows an administration window: a sub-window of
+        // the main window's document area, whose title bar it draws itself.
+        std::unique_ptr<QWidget> main;
+        QPoint closeButton;
+        if (hand == DuringDelete::SubWindowCloseButton) {
+            main = std::make_unique<QWidget>();
+            auto* area = new QMdiArea(main.get());
+            area->setGeometry(0, 0, 640, 480);
+            main->resize(640, 480);
+            m_listing->hide();
+            QMdiSubWindow* sub = area->addSubWindow(m_listing, Qt::Dialog);
+            sub->setGeometry(10, 10, 560, 420);
+            main->show();
+            QVERIFY(QTest::qWaitForWindowExposed(main.get()));
+            closeButton = testsupport::closeButtonOf(*sub);
+        }
         for (int i : { 0, 2, 3 })
             check(m_ids.at(i));
         bool asked = false;
-        m_listing->duringRemoval = [this, del, closeWindow, &asked](int) {
+        m_listing->duringRemoval = [this, del, hand, &main, closeButton, &asked](int) {
             if (std::exchange(asked, true))
                 return;
             // Delivered by the event loop that the progress turns, as the
             // user's request would be.
-            QTimer::singleShot(0, del, [this, del, closeWindow] {
-                if (closeWindow)
+            QTimer::singleShot(0, del, [this, del, hand, &main, closeButton] {
+                switch (hand) {
+                case DuringDelete::CloseRequest:
                     m_listing->close();
-                else
+                    break;
+                case DuringDelete::SubWindowCloseButton:
+                    QTest::mouseClick(main->windowHandle(), Qt::LeftButton, Qt::NoModifier, closeButton);
+                    break;
+                case DuringDelete::SecondDelete:
                     QTest::mouseClick(del, Qt::LeftButton);
+                    break;
+                }
             });
             // Past the time between two turns of the loop.
             QThread::msleep(60);
@@ -494,7 +528,6 @@ private slots:
             QVERIFY(m_listing->isVisible());
         }
         QVERIFY(!m_db->inTransaction());
-        UserPrompt::install(before);
     }
 
     void init()

@@ -51,6 +51,8 @@ public:
     using TeskMatchTable::TeskMatchTable;
     using TeskMatchTable::dragEnterEvent;
     using TeskMatchTable::dropEvent;
+    // What the view itself measures for a row from all its cells now.
+    int viewsRowHint(int row) const { return QTableView::sizeHintForRow(row); }
 };
 
 // The owner's list: heap matches, deleted with the holder.

@@ -45,6 +45,7 @@ private slots:
     void typedResultsGoToTheOwner();
     void rowAfterTypedResultAsFreshlyFilled_data();
     void rowAfterTypedResultAsFreshlyFilled();
+    void narrowedColumnGrowsTheRowOfAWrappedName();
     void doubleClickOnTeam_data();
     void doubleClickOnTeam();
     void symbolicTeamsBox();
@@ -541,6 +542,25 @@ void TestMatchTable::rowAfterTypedResultAsFreshlyFilled()
     QCOMPARE(m_tableA->sizeHintForRow(row), fresh->sizeHintForRow(row));
     QTRY_COMPARE(m_tableA->columnWidth(2), fresh->columnWidth(2));
     QCOMPARE(m_tableA->sizeHint(), fresh->sizeHint());
+}
+
+// A team's name that fits its column on one line wraps once the column is
+// narrowed: its row grows to hold every line of it, as far as the view
+// measures the cell at the new width, so that no line is cut.
+void TestMatchTable::narrowedColumnGrowsTheRowOfAWrappedName()
+{
+    for (int slot = 1; slot <= 8; ++slot)
+        m_competition->setTeamName(slot, QStringLiteral("Radsportverein Sterkrade %1").arg(slot));
+    fill(*m_a, {1, 2});
+    buildWindow();
+    m_tableA->setGeometry(0, 0, 800, 400);
+    QTRY_VERIFY(m_tableA->rowHeight(0) >= m_tableA->viewsRowHint(0));
+    const int oneLine = m_tableA->rowHeight(0);
+
+    m_tableA->setGeometry(0, 0, 220, 400);
+    QTRY_VERIFY(m_tableA->rowHeight(0) > oneLine);
+    QTRY_VERIFY(m_tableA->rowHeight(0) >= m_tableA->viewsRowHint(0));
+    QCOMPARE(m_tableA->sizeHintForRow(0), m_tableA->viewsRowHint(0));
 }
 
 void TestMatchTable::doubleClickOnTeam_data()
