@@ -491,7 +491,10 @@ bool CycleballEU::exchange(const QNetworkRequest& request, const QByteArray* put
     QNetworkRequest sent = request;
     HttpEngine::setAddressRule(sent, &CycleballEU::isServiceAddress);
     // A read takes the answer to itself alone, never one a kept
-    // connection still held.
+    // connection still held: the library drops a kept connection with
+    // bytes waiting before it reuses it, but a stray answer that comes
+    // after the request went out would be read as its answer. The price
+    // is a connection and TLS handshake per read (bench_cycleballreads).
     HttpEngine::setOwnConnection(sent);
     if (putBody)
         HttpEngine::instance()->put(sent, *putBody, &answer, member);
