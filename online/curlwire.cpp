@@ -721,15 +721,34 @@ bool CurlWireReply::takeHead()
 {
     // The fields of the final answer's head as the library stored them,
     // in their order, folded lines joined.
+    QList<QPair<QByteArray, QByteArray>> spaced;
     curl_header* field = nullptr;
     while ((field = curl_easy_nextheader(m_easy, CURLH_HEADER, -1, field))) {
         const QByteArray name(field->name);
         const QByteArray value = QByteArray(field->value).trimmed();
         m_fields.append({ name, value });
+        // The library keeps the blank before a colon in the name, and
+        // frames the body without such a field.
+        if (name.endsWith(' ') || name.endsWith('\t'))
+            spaced.append({ name.trimmed(), value });
         if (name.compare("Content-Length", Qt::CaseInsensitive) == 0 && !checkLength(value))
             return false;
         if (name.compare("Transfer-Encoding", Qt::CaseInsensitive) == 0 && !checkCoding(value))
             return false;
+    }
+    // A head with such a field is damaged: refused for the second length
+    // or the transfer coding it states, if it states one, as damaged
+    // otherwise.
+    for (const auto& item : qAsConst(spaced)) {
+        if (item.first.compare("Content-Length", Qt::CaseInsensitive) == 0 && !checkLength(item.second))
+            return false;
+        if (item.first.compare("Transfer-Encoding", Qt::CaseInsensitive) == 0 && !checkCoding(item.second))
+            return false;
+    }
+    if (!spaced.isEmpty()) {
+        qDebug().noquote() << "CurlWire:" << host() << "a field of the head has a blank before its colon";
+        m_problem = Problem::Head;
+        return false;
     }
     m_length = -1;
     if (!m_lengths.isEmpty()) {

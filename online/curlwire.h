@@ -25,7 +25,9 @@
 // coding other than chunked alone, an answer
 // whose head never ended (the library reports no error when the
 // connection ends inside the head), two
-// different Content-Length values, a head above maxHeadBytes, a 3xx answer
+// different Content-Length values, a field with a blank before its colon
+// (which the library leaves aside; named by the second length or the
+// transfer coding it states), a head above maxHeadBytes, a 3xx answer
 // that was not followed, and an https answer framed by the connection's
 // end that ended without the server's TLS closure alert. TLS is verified
 // against the system's authorities (OpenSSL's built-in places; its

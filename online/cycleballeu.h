@@ -268,8 +268,11 @@ public:
 
     // Ends the wait for the request in flight at once, as the user's
     // Cancel does: its request ends with it (no answer, no further
-    // attempt) and the read fails with "manuell abgebrochen". Nothing
-    // happens while the client waits for nothing.
+    // attempt). A read fails with "manuell abgebrochen"; an upload is told
+    // as the transfer stands then: maybe arrived (mayHaveArrived()) once
+    // its request may have reached the service, not arrived where an
+    // attempt failed before it could, "manuell abgebrochen" where it never
+    // left. Nothing happens while the client waits for nothing.
     void cancelWait();
 
     // The federation choice (cycleballeufederations.cpp). An absolute https address whose host is the service domain or lies

@@ -164,6 +164,26 @@ QString givenUpText(bool upload, const HttpEngine::Pending& pending)
     return uploadText(reachOf(pending), pending.reason, pending.laterAttempt);
 }
 
+// What the user learns of a request whose wait the user ended (a Cancel,
+// a close or Quit), as the transfer stands at that moment: a read was
+// cancelled; an upload whose request may have reached the service may
+// have arrived, with where to look; one of which an attempt failed
+// without reaching it (or that the service answered without taking it)
+// did not arrive, for that attempt's reason; one that never left was
+// cancelled.
+QString cancelledText(bool upload, const HttpEngine::Pending& pending, bool& mayHaveArrived)
+{
+    mayHaveArrived = false;
+    if (upload && pending.mayHaveArrived) {
+        mayHaveArrived = true;
+        return mayHaveArrivedText(CycleballEU::tr("Das Warten auf die Antwort wurde manuell abgebrochen."),
+                                  false);
+    }
+    if (upload && !pending.lastFailure.isEmpty())
+        return notSentText(pending.lastFailure);
+    return CycleballEU::tr("manuell abgebrochen");
+}
+
 // An answer of the service with a status 4xx: what it means and what to do
 // in the user's words, instead of the service's English phrase. The
 // service refuses a wrong PIN, or one without a right to the competition,
@@ -483,7 +503,10 @@ bool CycleballEU::exchange(const QNetworkRequest& request, const QByteArray* put
     QNetworkRequest sent = request;
     HttpEngine::setAddressRule(sent, &CycleballEU::isServiceAddress);
     // A read takes the answer to itself alone, never one a kept
-    // connection still held.
+    // connection still held: the library drops a kept connection with
+    // bytes waiting before it reuses it, but a stray answer that comes
+    // after the request went out would be read as its answer. The price
+    // is a connection and TLS handshake per read (bench_cycleballreads).
     HttpEngine::setOwnConnection(sent);
     if (putBody)
         HttpEngine::instance()->put(sent, *putBody, &answer, member);
@@ -511,14 +534,15 @@ bool CycleballEU::exchange(const QNetworkRequest& request, const QByteArray* put
     if (done)
         return true;
     // Whatever error text an earlier step left, no data came. The request
-    // ends with its receiver when this returns.
+    // ends with its receiver when this returns: what it came to is asked
+    // before, after a Cancel as after a wait that ran out.
     m_errorCode = 0;
+    const HttpEngine::Pending pending = HttpEngine::instance()->pendingOf(&answer);
     if (m_waitCancelled) {
         m_waitCancelled = false;
-        m_errorText = tr("manuell abgebrochen");
+        m_errorText = cycleballeuclient::cancelledText(upload, pending, m_mayHaveArrived);
         return false;
     }
-    const HttpEngine::Pending pending = HttpEngine::instance()->pendingOf(&answer);
     m_mayHaveArrived = upload && cycleballeuclient::reachOf(pending) == cycleballeuclient::Reach::MayHaveArrived;
     m_errorText = cycleballeuclient::givenUpText(upload, pending);
     return false;

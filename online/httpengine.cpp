@@ -1100,6 +1100,8 @@ HttpEngine::Pending HttpEngine::pendingOf(const QObject* receiver) const
         return pending;
     }
     pending.mayHaveArrived = m_head.answerLost;
+    if (m_head.retryCount > 0)
+        pending.lastFailure = m_head.lastReason;
     if (!m_currentReply) {
         // Between attempts: the last one said why.
         pending.reason = m_head.lastReason;

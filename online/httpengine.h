@@ -230,7 +230,9 @@ public:
     // waited for.
     // Where an attempt may have reached the server and a later one failed
     // (or waits) without its answer lost, the reason is that later
-    // attempt's (laterAttempt).
+    // attempt's (laterAttempt). lastFailure is why the last attempt that
+    // ended failed, also while the next one runs; empty while none has
+    // ended.
     struct Pending
     {
         QString reason;
@@ -238,6 +240,7 @@ public:
         bool mayHaveArrived = false;
         bool notSent = false;
         bool laterAttempt = false;
+        QString lastFailure;
     };
     Pending pendingOf(const QObject* receiver) const;
     // What a failure's reason ends with to tell the user what to do, if

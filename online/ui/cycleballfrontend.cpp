@@ -5,14 +5,17 @@
 #include "online/ui/cycleballdialog.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QDesktopServices>
 #include <QEventLoop>
 #include <QFileDialog>
 #include <QFont>
 #include <QFontMetrics>
 #include <QInputDialog>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QStyle>
 #include <QWindow>
 
@@ -20,6 +23,42 @@
 #include <QVBoxLayout>
 
 const char* const CycleballFrontend::developerSettingKey = "Developer/CycleballTestHost";
+
+namespace {
+
+// The window shown while clients wait: its Abbrechen, Escape and its own
+// close end the waits, as a close request to another window does.
+class WaitWindow : public QWidget
+{
+public:
+    explicit WaitWindow(std::function<void()> cancel)
+        : QWidget(nullptr, Qt::Dialog)
+        , m_cancel(std::move(cancel))
+    {
+    }
+
+protected:
+    void closeEvent(QCloseEvent* event) override
+    {
+        // Closed, as asked; the waits end with it (and Quit goes on to the
+        // next window).
+        event->accept();
+        m_cancel();
+    }
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        if (event->matches(QKeySequence::Cancel)) {
+            m_cancel();
+            return;
+        }
+        QWidget::keyPressEvent(event);
+    }
+
+private:
+    std::function<void()> m_cancel;
+};
+
+} // namespace
 
 CycleballFrontend::CycleballFrontend() = default;
 
@@ -48,11 +87,14 @@ void CycleballFrontend::updateWaitWindow()
     if (show && !m_waitWindow) {
         // A dialog window wide enough for its title beside the title bar's
         // buttons: a narrow one shows only "..." there.
-        m_waitWindow = std::make_unique<QWidget>(nullptr, Qt::Dialog);
+        m_waitWindow = std::make_unique<WaitWindow>([this] { cancelWaits(); });
         m_waitWindow->setWindowTitle(CycleballEU::displayName);
         auto* layout = new QVBoxLayout(m_waitWindow.get());
         layout->addWidget(new QLabel(QCoreApplication::translate("CycleballEU", "Die Daten werden geladen.<br>Bitte warten.."),
                                      m_waitWindow.get()));
+        auto* cancel = new QPushButton(QCoreApplication::translate("CycleballEU", "Abbrechen"), m_waitWindow.get());
+        QObject::connect(cancel, &QPushButton::clicked, &m_context, [this] { cancelWaits(); });
+        layout->addWidget(cancel, 0, Qt::AlignRight);
         m_waitWindow->setMinimumWidth(minimumWaitWidth(*m_waitWindow));
     }
     holdInputWhileWaiting();

@@ -1,6 +1,7 @@
 #pragma once
 // The windows of the results-service client: the wait window shown while a
-// client waits for an answer, and the choice of a federation or a league in
+// client waits for an answer (its Abbrechen, Escape or its close ends the
+// waits, as a close request to another window does), and the choice of a federation or a league in
 // a CycleballDialog. The program installs one instance with
 // CycleballEU::installFrontend for its lifetime.
 //

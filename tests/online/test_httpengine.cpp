@@ -657,6 +657,8 @@ private slots:
     void unaskedCodingIsRefused();
     void transferCodingOtherThanChunkedIsRefused_data();
     void transferCodingOtherThanChunkedIsRefused();
+    void blankBeforeAColonIsRefused_data();
+    void blankBeforeAColonIsRefused();
     void almostStoppedAnswerEndsEarly_data();
     void almostStoppedAnswerEndsEarly();
     void downloadGivesWayToWaitingRequest_data();
@@ -2165,6 +2167,72 @@ void TestHttpEngine::transferCodingOtherThanChunkedIsRefused()
     QVERIFY(caller.bodies.value(0).isEmpty());
     const QString text = caller.errorTexts.value(0);
     QVERIFY2(text.contains("127.0.0.1") && text.contains(QString::fromUtf8("Übertragungskodierung")),
+             qPrintable(text));
+    if (download) {
+        QVERIFY(!QFile::exists(target));
+        QVERIFY(!QFile::exists(target + ".part"));
+    }
+}
+
+void TestHttpEngine::blankBeforeAColonIsRefused_data()
+{
+    QTest::addColumn<bool>("download");
+    QTest::addColumn<QByteArray>("fields");  // the head's fields beside Content-Type
+    QTest::addColumn<QByteArray>("body");    // sent; the connection stays open
+    QTest::addColumn<QString>("says");       // the reason
+
+    const QByteArray five = "hello";
+    const QByteArray gzip = testsupport::compressed(test_httpengine::patternBody(2000), 15 + 16);
+    const QString different = QString::fromUtf8("verschiedene Längen");
+    const QString coding = QString::fromUtf8("Übertragungskodierung");
+    const QString damaged = QString::fromUtf8("Der Kopf der Antwort von 127.0.0.1");
+    for (const bool download : { false, true }) {
+        const QByteArray kind = download ? "download, " : "in memory, ";
+        const auto row = [&](const char* name, const QByteArray& fields, const QByteArray& body,
+                             const QString& says) {
+            QTest::newRow((kind + name).constData()) << download << fields << body << says;
+        };
+        row("a second length after the first", "Content-Length: 5\r\nContent-Length : 10\r\n", five,
+            different);
+        row("a second length before the first", "Content-Length : 10\r\nContent-Length: 5\r\n", five,
+            different);
+        row("a second length, a tab before its colon", "Content-Length: 5\r\nContent-Length\t: 10\r\n",
+            five, different);
+        row("a transfer coding beside a length",
+            "Transfer-Encoding : gzip\r\nContent-Length: " + QByteArray::number(gzip.size()) + "\r\n", gzip,
+            coding);
+        // The same length twice, or another field: the head is damaged all
+        // the same.
+        row("the same length twice", "Content-Length: 5\r\nContent-Length : 5\r\n", five, damaged);
+        row("another field beside a length", "X-Note : ok\r\nContent-Length: 5\r\n", five, damaged);
+    }
+}
+
+// A field with a blank before its colon is one the library leaves aside
+// (it frames the body by the length it reads itself): a head with one is
+// refused, naming the second length or the transfer coding where it
+// states one, as damaged otherwise. Nothing of it reaches the receiver,
+// a download leaves no file.
+void TestHttpEngine::blankBeforeAColonIsRefused()
+{
+    QFETCH(bool, download);
+    QFETCH(QByteArray, fields);
+    QFETCH(QByteArray, body);
+    QFETCH(QString, says);
+
+    m_server->setAnswer("/spaced", test_httpengine::rawAnswer(fields, body));
+    const QString target = download ? QDir(testsupport::homePath()).filePath("spaced.txt") : QString();
+    Caller caller;
+    engine()->get(m_server->url("/spaced"), target, &caller, SLOT(onReply(QNetworkReply *)));
+    const QNetworkReply::NetworkError error = answerOf(caller);
+    QVERIFY2(error != QNetworkReply::NoError,
+             qPrintable(QStringLiteral("success with %1 bytes")
+                            .arg(download ? QFileInfo(target).size() : caller.bodies.value(0).size())));
+    QCOMPARE(error, QNetworkReply::ProtocolFailure);
+    QVERIFY(caller.bodies.value(0).isEmpty());
+    const QString text = caller.errorTexts.value(0);
+    QVERIFY2(text.contains("127.0.0.1") && text.contains(says)
+                 && text.endsWith(QString::fromUtf8("Bitte später noch einmal versuchen.")),
              qPrintable(text));
     if (download) {
         QVERIFY(!QFile::exists(target));

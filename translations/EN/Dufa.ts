@@ -1241,6 +1241,14 @@
         <source>Bitte prüfen, ob das Netz zuerst eine Anmeldung im Browser verlangt (etwa das WLAN eines Hotels oder einer Halle), und es dann noch einmal versuchen.</source>
         <translation>Please check whether the network first asks for a sign-in in the browser (such as the Wi-Fi of a hotel or a sports hall), and then try again.</translation>
     </message>
+    <message>
+        <source>Das Warten auf die Antwort wurde manuell abgebrochen.</source>
+        <translation>The wait for the answer was cancelled by the user.</translation>
+    </message>
+    <message>
+        <source>Abbrechen</source>
+        <translation>Cancel</translation>
+    </message>
 </context>
 <context>
     <name>CycleballImport</name>
