@@ -482,6 +482,8 @@ bool CycleballEU::exchange(const QNetworkRequest& request, const QByteArray* put
     // event); then nothing of it is touched any more.
     const QPointer<CycleballEU> self(this);
     QEventLoop loop;
+    // A client deleted during the wait ends it at once, not at its limit.
+    connect(this, &QObject::destroyed, &loop, &QEventLoop::quit);
     bool done = false;
     CycleballAnswer answer;
     const bool upload = putBody != nullptr;

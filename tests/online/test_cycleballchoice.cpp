@@ -680,14 +680,15 @@ void TestCycleballChoice::endedWaitLeavesTheInputFree()
     const QString path = QStringLiteral("/api/leagues/bl-1/matchdays/1");
     LoopbackAnswer answer = test_cycleballchoice::json("{\"games\":[]}");
     answer.held = true;
-    // A wait whose client is deleted runs on until its limit.
-    if (end == End::GivenUp || end == End::ClientDeleted) {
+    if (end == End::GivenUp) {
         CycleballEU::setWaitLimitMs(test_cycleballchoice::shortWaitMs);
         HttpEngine::Timing timing = HttpEngine::timing();
         timing.timeoutMs = 240000;
         HttpEngine::setTiming(timing);
         answer = LoopbackAnswer::stall();
-    } else if (end == End::Cancelled) {
+    } else if (end == End::Cancelled || end == End::ClientDeleted) {
+        // Ended by the user's Cancel or with its client, long before the
+        // limit.
         CycleballEU::setWaitLimitMs(240000);
         answer = LoopbackAnswer::stall();
     }
