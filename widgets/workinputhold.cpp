@@ -59,6 +59,9 @@ bool closesAsWindow(const QWidget* widget)
 
 // Holds in force now; only the thread that shows windows has them.
 int g_holds = 0;
+// Close requests taken and not asked again yet: the holds in force that
+// took one, and the requests waiting to be asked.
+int g_closesWaiting = 0;
 
 // The close requests a hold took, asked again once the work is over: no
 // hold in force, no modal box (the work's report) open, and the event loop
@@ -71,8 +74,15 @@ public:
         : m_windows(std::move(windows))
         , m_loopLevel(std::max(loopLevel, 1))
     {
+        ++g_closesWaiting;
         connect(&m_poll, &QTimer::timeout, this, &HeldCloseRequests::deliverWhenDue);
         m_poll.start(pollMs);
+    }
+
+    ~HeldCloseRequests() override
+    {
+        if (m_poll.isActive())
+            --g_closesWaiting;
     }
 
 private:
@@ -84,6 +94,7 @@ private:
             || QThread::currentThread()->loopLevel() > m_loopLevel)
             return;
         m_poll.stop();
+        --g_closesWaiting;
         deleteLater();
         for (const QPointer<QWidget>& window : qAsConst(m_windows)) {
             if (window && window->isVisible())
@@ -126,8 +137,15 @@ WorkInputHold::~WorkInputHold()
     --g_holds;
     if (QCoreApplication* application = QCoreApplication::instance())
         application->removeEventFilter(this);
-    if (!m_closeRequests.isEmpty())
+    if (!m_closeRequests.isEmpty()) {
         new HeldCloseRequests(m_closeRequests, m_loopLevel);
+        --g_closesWaiting;
+    }
+}
+
+bool WorkInputHold::closeRequestWaiting()
+{
+    return g_closesWaiting > 0;
 }
 
 void WorkInputHold::setOwnWindow(QWidget* window)
@@ -198,8 +216,11 @@ void WorkInputHold::takeCloseRequest(QWidget* window)
     bool known = false;
     for (const QPointer<QWidget>& taken : qAsConst(m_closeRequests))
         known = known || taken == window;
-    if (!known)
+    if (!known) {
+        if (m_closeRequests.isEmpty())
+            ++g_closesWaiting;
         m_closeRequests << window;
+    }
     if (m_cancel)
         m_cancel();
 }
