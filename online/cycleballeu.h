@@ -257,6 +257,9 @@ public:
     // attempt) and the read fails with "manuell abgebrochen". Nothing
     // happens while the client waits for nothing.
     void cancelWait();
+    // The last read or choice was ended by the user's Cancel (or a close
+    // request taken as it): the error text is "manuell abgebrochen".
+    bool wasCancelled() const;
 
     // The federation choice (cycleballeufederations.cpp). An absolute https address whose host is the service domain or lies
     // under it; a link that merely mentions the domain elsewhere is refused.
