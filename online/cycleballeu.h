@@ -274,6 +274,9 @@ public:
     // attempt failed before it could, "manuell abgebrochen" where it never
     // left. Nothing happens while the client waits for nothing.
     void cancelWait();
+    // The last read or choice was ended by the user's Cancel (or a close
+    // request taken as it): the error text is "manuell abgebrochen".
+    bool wasCancelled() const;
 
     // The federation choice (cycleballeufederations.cpp). An absolute https address whose host is the service domain or lies
     // under it; a link that merely mentions the domain elsewhere is refused.

@@ -363,6 +363,11 @@ QString CycleballEU::emptyIfStar(const QString& text)
     return text.startsWith(QLatin1Char('*')) ? QString() : text;
 }
 
+bool CycleballEU::wasCancelled() const
+{
+    return m_errorText == tr("manuell abgebrochen");
+}
+
 bool CycleballEU::isServiceAddress(const QUrl& url)
 {
     if (cycleballeuclient::onServiceDomain(url))
@@ -729,14 +734,9 @@ GemoDBList<Club>& CycleballEU::getClubs(QList<Gym>* gyms)
 const CycleballEU::Matchday& CycleballEU::getMatchday(int number, bool hideWait)
 {
     m_errorText.clear();
-    if (federationUrl().isEmpty()) {
-        m_errorText = QStringLiteral("no URL set");
+    // The choice given up says why itself (cancelled, an address refused).
+    if (federationUrl().isEmpty() || (m_selectedLeague.isEmpty() && !selectCompetition()))
         return m_matchday;
-    }
-    if (m_selectedLeague.isEmpty() && !selectCompetition()) {
-        m_errorText = QStringLiteral("no OID set");
-        return m_matchday;
-    }
     if (!checkLeague())
         return m_matchday;
     if (number < 1) {
@@ -852,7 +852,9 @@ bool CycleballEU::scheduleFromMatchdays(QList<QStringList>& rows)
     getMatchdays(false);
     if (!self)
         return false;
-    if (m_matchdays.isEmpty() || m_matchdays.size() >= maxMatchdays)
+    // A read the user cancelled is no end of the league: a schedule of the
+    // days before it would pass for the whole.
+    if (m_matchdays.isEmpty() || m_matchdays.size() >= maxMatchdays || wasCancelled())
         return false;
     // The read past the last match day ends the league; its failure is no
     // error of the schedule.

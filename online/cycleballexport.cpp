@@ -18,6 +18,7 @@
 #include "online/cycleballuploadfiles.h"
 #include "online/cycleballuploadfolder.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QPointer>
 
@@ -88,6 +89,22 @@ bool CycleballExport::exportCompetitions(TeskDB* db, const QList<int>& ids)
                         collected.created);
     if (!self)
         return false;
+    if (m_client.wasCancelled()) {
+        // Without the service's clubs the shared files would list every
+        // club as new: they are not written, and nothing is offered for
+        // upload.
+        prompt->inform(UserPrompt::Information, QString(),
+                       QStringLiteral("<b>")
+                           + CycleballEU::tr("Die Vereine wurden nicht von %1 gelesen. Die Dateien der "
+                                             "Wettbewerbe liegen in %2; die Dateien der Vereine und "
+                                             "Spielstätten wurden nicht erstellt, und es wird nichts "
+                                             "hochgeladen.")
+                                 .arg(CycleballEU::displayName,
+                                      QDir::toNativeSeparators(chosen).toHtmlEscaped())
+                           + QStringLiteral("</b><p>") + m_client.errorText().toHtmlEscaped(),
+                       Qt::RichText);
+        return true;
+    }
     folder.writeClubsAndVenues(m_client.clubs(), m_client.gyms());
     offerUpload(folder.written());
     return true;
@@ -121,6 +138,19 @@ bool CycleballExport::setFederationOfFirst(TeskDB* db, const QList<int>& ids)
 
 bool CycleballExport::goOnAfterLeagueRead()
 {
+    if (m_client.wasCancelled()) {
+        // The user's Cancel (or a close request): nothing failed to ask
+        // about.
+        UserPrompt::current()->inform(
+            UserPrompt::Information, QString(),
+            QStringLiteral("<b>")
+                + CycleballEU::tr("Die Ligen wurden nicht von %1 gelesen; es wurden keine Dateien "
+                                  "erstellt.")
+                      .arg(CycleballEU::displayName)
+                + QStringLiteral("</b><p>") + m_client.errorText().toHtmlEscaped(),
+            Qt::RichText);
+        return false;
+    }
     if (!m_client.leagues().isEmpty() || m_client.errorText().isEmpty())
         return true;
     return UserPrompt::current()->askYesNo(
@@ -255,7 +285,7 @@ bool CycleballExport::mergeClubsAndVenues(TeskDB* db, const QList<int>& clubIds,
 
     const QPointer<CycleballEU> self(&m_client);
     m_client.getClubs(nullptr);
-    if (!self)
+    if (!self || m_client.wasCancelled())
         return false;
 
     // Nearly all of the service's leagues and clubs come again: the user

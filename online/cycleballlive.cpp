@@ -175,7 +175,18 @@ bool CycleballLive::start(const TeskMatchGroup& group)
             matchday = CycleballEU::Matchday();
     }
 
-    if (m_enabled && matchday.games.isEmpty()) {
+    UserPrompt::Level level = UserPrompt::Critical;
+    if (m_enabled && matchday.games.isEmpty() && m_client->wasCancelled()) {
+        // The user's Cancel (or a close request) ended the read: nothing
+        // failed, and no report of the connection is asked for.
+        m_enabled = false;
+        level = UserPrompt::Information;
+        message = QStringLiteral("<b>")
+            + tr("Der Spieltag wurde nicht von %1 gelesen; die Spielgruppe bleibt ohne Verbindung "
+                 "zu %1.")
+                  .arg(CycleballEU::displayName)
+            + QStringLiteral("</b><p>") + m_client->errorText().toHtmlEscaped();
+    } else if (m_enabled && matchday.games.isEmpty()) {
         m_enabled = false;
         // The link may be deleted while the connection report is waited for.
         const QPointer<CycleballLive> alive(this);
@@ -189,7 +200,7 @@ bool CycleballLive::start(const TeskMatchGroup& group)
     }
 
     if (!m_enabled) {
-        UserPrompt::current()->inform(UserPrompt::Critical, QString(), message, Qt::RichText);
+        UserPrompt::current()->inform(level, QString(), message, Qt::RichText);
         return false;
     }
 
@@ -239,6 +250,8 @@ QString CycleballLive::unreadMatchdayText() const
                           tr("Die Internetverbindung wird geprüft ..."), diagnosisWaitMs);
     if (outcome.finished && !outcome.connected)
         text += QStringLiteral("<p>") + outcome.report;
+    else if (outcome.cancelled)
+        text += QStringLiteral("<p>") + tr("Die Prüfung der Internetverbindung wurde abgebrochen.");
     return text;
 }
 

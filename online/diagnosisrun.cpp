@@ -49,9 +49,12 @@ DiagnosisRun::Outcome DiagnosisRun::run(Report report, const QString& title, con
     const std::unique_ptr<UserPrompt::Progress> progress =
         UserPrompt::current()->beginProgress(title, text);
     QTimer steps;
-    QObject::connect(&steps, &QTimer::timeout, &loop, [&progress, &loop] {
-        if (!progress->step(0, 0))
+    bool cancelled = false;
+    QObject::connect(&steps, &QTimer::timeout, &loop, [&progress, &loop, &cancelled] {
+        if (!progress->step(0, 0)) {
+            cancelled = true;
             loop.quit();
+        }
     });
 
     // Joined, not only waited for: the toolkit's own end of the thread
@@ -86,6 +89,7 @@ DiagnosisRun::Outcome DiagnosisRun::run(Report report, const QString& title, con
     // of the program, which tears the toolkit down.
     state.stop = true;
     thread.join();
+    outcome.cancelled = !finished && cancelled;
     if (finished) {
         outcome.finished = true;
         outcome.connected = state.connected;

@@ -24,6 +24,7 @@ public:
     struct Outcome
     {
         bool finished = false;   // false: stopped by the user or the limit
+        bool cancelled = false;  // stopped by the user's Cancel (or a close request)
         bool connected = false;
         QString report;
     };

@@ -263,6 +263,11 @@ void HttpUpdateChecker::stepCheckWaiting()
         // it is answered, and what waits behind it goes at once. A
         // download of the installer is not the check's and goes on.
         HttpEngine::instance()->cancel(m_versionAnswer);
+        // Said before anything else: a close request taken as the Cancel
+        // closes its window only after this notice.
+        UserPrompt::current()->inform(
+            UserPrompt::Information, tr("updates"),
+            tr("Die Prüfung auf Aktualisierungen wurde abgebrochen. Es wurde nichts geändert."));
     }
 }
 

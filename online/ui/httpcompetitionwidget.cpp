@@ -24,6 +24,7 @@
 #include <QMessageBox>
 #include <QTabWidget>
 #include <QTcpSocket>
+#include <QThread>
 #include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -190,13 +191,23 @@ bool HttpCompetitionWidget::connectionUsable()
             // A refused connection will not come about by waiting longer.
             if (stopped || socket.state() == QAbstractSocket::UnconnectedState)
                 break;
-            socket.waitForConnected(connectionStepMs);
+            // The steps turn the window and with it the connection; the
+            // socket's own wait would give the attempt up at its first
+            // time-out (and look the name up blocking).
+            QThread::msleep(connectionStepMs);
         }
     }
     const bool connected = socket.state() == QAbstractSocket::ConnectedState;
     socket.abort();
-    if (stopped)
+    if (stopped) {
+        // Also the end of a close request taken as the Cancel: said before
+        // the window closes.
+        UserPrompt::current()->inform(
+            UserPrompt::Information, windowTitle(),
+            tr("Die Prüfung der Internetverbindung wurde abgebrochen. Es wurden keine Termine "
+               "gelesen."));
         return false;
+    }
     if (connected)
         return true;
 

@@ -18,9 +18,14 @@
 #include "online/cycleballeu.h"
 #include "online/httpengine.h"
 #include "online/ui/cycleballfrontend.h"
+#include "db/ui/messageboxprompt.h"
+#include "db/userprompt.h"
 
 #include <QAction>
+#include <QInputDialog>
 #include <QMenu>
+#include <QPushButton>
+#include <QScopeGuard>
 #include <QMessageBox>
 #include <QSettings>
 #include <QTextDocument>
@@ -34,7 +39,7 @@ using testsupport::LoopbackHttpServer;
 
 namespace test_templatecycleball {
 
-enum ImportEntry { ServiceEntry = 2 };
+enum ImportEntry { ResultsPageEntry = 1, ServiceEntry = 2 };
 
 // Long enough for a loaded machine to answer from the loopback server.
 const int waitLimitMs = 8000;
@@ -200,10 +205,11 @@ private slots:
 
         const QString nrw = QStringLiteral("https://nrw.") + cycleballDomain + QLatin1Char('/');
         const QByteArray game = R"({"number":1,"teamA":"Halle","teamB":"Gera"})";
-        // The client's texts for a choice given up.
+        // The client's text for a choice given up.
         QTest::newRow("federation choice cancelled") << QString() << "bl-1" << game
-                                                     << "Import|no URL set";
-        QTest::newRow("league choice cancelled") << nrw << QString() << game << "Import|no OID set";
+                                                     << "Import|manuell abgebrochen";
+        QTest::newRow("league choice cancelled") << nrw << QString() << game
+                                                 << "Import|manuell abgebrochen";
         // The client's text for a game between teams it does not list.
         QTest::newRow("team not listed")
             << nrw << "bl-1" << QByteArray(R"({"number":1,"teamA":"Halle","teamB":"Erfurt"})")
@@ -234,6 +240,129 @@ private slots:
         QCOMPARE(answerer.pending(), 0);
         QCOMPARE(answerer.seen(), QStringList { box });
         QVERIFY(answerer.unanswered().isEmpty());
+        QVERIFY(storedCompetitions().isEmpty());
+    }
+
+    // A close request to the main window while a template import waits
+    // (for the results page, for the federations of the choice, for a
+    // later match day of the league) is the wait's Cancel: the import says
+    // so before the window closes, no template opens (a schedule of the
+    // days read before would pass for the whole league), and the window
+    // closes afterwards.
+    void closeDuringTheImportTellsItsEnd_data()
+    {
+        QTest::addColumn<int>("entry");
+        QTest::addColumn<QString>("held");  // the path whose answer never comes
+        QTest::addColumn<QString>("told");
+        QTest::newRow("results page") << int(test_templatecycleball::ResultsPageEntry) << "/ergebnisse"
+                                      << "Import|Der Abruf von %1 wurde abgebrochen.";
+        QTest::newRow("federations for the choice") << int(test_templatecycleball::ServiceEntry) << "/"
+                                                    << "Import|manuell abgebrochen";
+        QTest::newRow("second match day") << int(test_templatecycleball::ServiceEntry)
+                                          << test_templatecycleball::matchdayPath(2)
+                                          << "Import|manuell abgebrochen";
+    }
+
+    void closeDuringTheImportTellsItsEnd()
+    {
+        QFETCH(int, entry);
+        QFETCH(QString, held);
+        QFETCH(QString, told);
+        server->setAnswer(QStringLiteral("/"),
+                          LoopbackAnswer::ok("<html><body><p>Nordrhein-Westfalen</p>"
+                                             "<a href=\"https://nrw.cycleball.eu/\">Zur Seite</a></body></html>",
+                                             "text/html; charset=utf-8"));
+        server->setAnswer(QStringLiteral("/api/leagues"),
+                          LoopbackAnswer::ok("[{\"longName\":\"1. Bundesliga\",\"shortName\":\"bl-1\"}]",
+                                             "application/json"));
+        server->setAnswer(test_templatecycleball::matchdayPath(1),
+                          test_templatecycleball::matchdayAnswer(
+                              "2024-03-02T10:00:00", R"({"number":1,"teamA":"Halle","teamB":"Gera"})",
+                              R"([{"name":"Halle"},{"name":"Gera"}])"));
+        server->setAnswer(held, LoopbackAnswer::stall());
+        const QString link = server->url(QStringLiteral("/ergebnisse")).toString();
+        told = told.arg(link);
+        // The program's windows of the client, whose waits hold the input.
+        CycleballFrontend windows;
+        CycleballEU::installFrontend(&windows);
+        MessageBoxPrompt boxes;
+        UserPrompt* before = UserPrompt::install(&boxes);
+        const auto restore = qScopeGuard([before, this] {
+            UserPrompt::install(before);
+            CycleballEU::installFrontend(&frontend);
+        });
+        QWidget main;
+        main.setWindowTitle(QStringLiteral("Tesk"));
+        main.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&main));
+        TeskCompetitionTemplateAdmin admin(nullptr, db.get());
+        admin.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&admin));
+
+        DialogAnswerer answerer;
+        // The close goes out while the wait runs: once the choice that
+        // waits shows (it may end before a poll of the answerer sees it),
+        // else at once.
+        bool armed = held != QLatin1String("/");
+        if (entry == test_templatecycleball::ResultsPageEntry) {
+            answerer.handleNext([link](QWidget* w) {
+                auto* dialog = qobject_cast<QInputDialog*>(w);
+                QVERIFY(dialog);
+                dialog->setTextValue(link);
+                dialog->accept();
+            });
+        } else {
+            // The federation's and the league's choice, each left to the
+            // close while it reads, else its first entry.
+            for (const QString& read : { QStringLiteral("/"), QStringLiteral("/api/leagues") }) {
+                const bool waits = read == held;
+                answerer.handleNext([waits, &armed](QWidget* w) {
+                    if (waits) {
+                        armed = true;
+                        return;
+                    }
+                    auto* poll = new QTimer(w);
+                    QObject::connect(poll, &QTimer::timeout, w, [poll, w] {
+                        for (QPushButton* button : w->findChildren<QPushButton*>()) {
+                            if (button->property("url").isValid()) {
+                                poll->stop();
+                                button->click();
+                                return;
+                            }
+                        }
+                    });
+                    poll->start(10);
+                });
+                if (waits)
+                    break;
+            }
+        }
+        QStringList shown;
+        bool shownWithTheWindow = false;
+        answerer.handleNext([&](QWidget* w) {
+            auto* box = qobject_cast<QMessageBox*>(w);
+            QVERIFY2(box, qPrintable(testsupport::describeDialog(w)));
+            shown << box->windowTitle() + QLatin1Char('|') + box->text();
+            shownWithTheWindow = main.isVisible();
+            box->done(QMessageBox::Ok);
+        });
+        bool closed = false;
+        QTimer hands;
+        hands.setInterval(10);
+        connect(&hands, &QTimer::timeout, &main, [&] {
+            if (closed || !armed || server->requestsFor(held).isEmpty())
+                return;
+            closed = true;
+            main.close();
+        });
+        hands.start();
+        admin.importMenu()->actions().at(entry)->trigger();
+        QVERIFY(closed);
+        QCOMPARE(answerer.pending(), 0);
+        QVERIFY(answerer.unanswered().isEmpty());
+        QCOMPARE(shown, QStringList{ told });
+        QVERIFY(shownWithTheWindow);
+        QTRY_VERIFY(!main.isVisible());
         QVERIFY(storedCompetitions().isEmpty());
     }
 

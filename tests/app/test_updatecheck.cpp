@@ -2,12 +2,14 @@
 // started; the windows of the update check and its menu entries.
 
 #include "dialoganswerer.h"
+#include "loopbackhttpserver.h"
 #include "machinewait.h"
 #include "menuids.h"
 #include "recordingprompt.h"
 #include "testmain.h"
 
 #include "app/teskapplication.h"
+#include "db/ui/messageboxprompt.h"
 #include "online/httpengine.h"
 #include "online/httpupdatechecker.h"
 #include "online/installerstarter.h"
@@ -21,7 +23,9 @@
 #include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSettings>
+#include <QTimer>
 #include <QUrl>
 
 namespace test_updatecheck {
@@ -64,9 +68,12 @@ private slots:
     void newVersionNotice();
     void progressWindow();
     void menuEntries();
+    void closeDuringTheCheckTellsItsEnd();
 
 private:
     QString freshFolder(const QString& name);
+
+    testsupport::TestCertificate m_certificate;
 };
 
 QString TestUpdateCheck::freshFolder(const QString& name)
@@ -84,6 +91,11 @@ void TestUpdateCheck::initTestCase()
     QCoreApplication::setOrganizationName(QStringLiteral("Dufa_Olvin"));
     QCoreApplication::setApplicationName(QStringLiteral("Tesk"));
     QSettings().setValue(QStringLiteral("LANGUAGE"), QStringLiteral("DE"));
+    // The update server of the close test, over TLS as every update
+    // server; trusted before the network engine is made.
+    m_certificate = testsupport::makeTestCertificate(testsupport::homePath(), "update");
+    QVERIFY(m_certificate.isValid());
+    qputenv(HttpEngine::trustedCaVariable, m_certificate.certificateFile.toLocal8Bit());
 }
 
 void TestUpdateCheck::cleanUpdateFolder_data()
@@ -290,6 +302,56 @@ void TestUpdateCheck::menuEntries()
                  QStringLiteral("updates|Die Prüfung auf Aktualisierungen ist fehlgeschlagen.<br><br>Grund: ")),
              qPrintable(prompt.seen().first()));
     QVERIFY(HttpEngine::instance()->isIdle());
+}
+
+// A close request to the main window while the check from the menu waits
+// for the server is the check's Cancel: the check says so before the
+// window closes, and the program closes afterwards.
+void TestUpdateCheck::closeDuringTheCheckTellsItsEnd()
+{
+    testsupport::LoopbackHttpServer server;
+    server.useTls(m_certificate.certificate, m_certificate.key);
+    QVERIFY(server.start());
+    server.setAnswer(QStringLiteral("/packageVersion.php"), testsupport::LoopbackAnswer::stall());
+    QSettings().setValue(QStringLiteral("Online/UpdateServer"), server.url(QString()).toString());
+    QSettings().setValue(QStringLiteral("lastUpdateCheck"), qint64(777));
+    MessageBoxPrompt boxes;
+    UserPrompt* before = UserPrompt::install(&boxes);
+    const auto restore = qScopeGuard([before] {
+        UserPrompt::install(before);
+        HttpEngine::instance()->quit();
+    });
+    auto window = std::make_unique<TeskApplication>();
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    // Another window of the program: closed with the program.
+    QWidget sentinel;
+    sentinel.show();
+    testsupport::DialogAnswerer answerer;
+    QStringList shown;
+    bool shownWithTheWindow = false;
+    answerer.handleNext([&](QWidget* w) {
+        auto* box = qobject_cast<QMessageBox*>(w);
+        QVERIFY2(box, qPrintable(testsupport::describeDialog(w)));
+        shown << box->windowTitle() + QLatin1Char('|') + box->text();
+        shownWithTheWindow = window->isVisible();
+        box->done(QMessageBox::Ok);
+    });
+    QAction* checkEntry = testsupport::actionWithId(window->toolsMenu(), 206);
+    QVERIFY(checkEntry);
+    checkEntry->trigger();
+    QTRY_VERIFY_WITH_TIMEOUT(!server.requestsFor(QStringLiteral("/packageVersion.php")).isEmpty(),
+                             testsupport::machineWaitMs);
+    window->close();
+    QTRY_VERIFY_WITH_TIMEOUT(!window->isVisible(), testsupport::machineWaitMs);
+    QCOMPARE(answerer.pending(), 0);
+    QCOMPARE(shown, QStringList{ QStringLiteral("updates|Die Prüfung auf Aktualisierungen wurde abgebrochen. "
+                                                "Es wurde nichts geändert.") });
+    QVERIFY(shownWithTheWindow);
+    QVERIFY(answerer.unanswered().isEmpty());
+    QTRY_VERIFY(!sentinel.isVisible());
+    // Nothing of the cancelled check is kept in its bookkeeping.
+    QCOMPARE(QSettings().value(QStringLiteral("lastUpdateCheck")).toLongLong(), qint64(777));
 }
 
 int main(int argc, char** argv) { return testsupport::runTest<TestUpdateCheck>(argc, argv); }

@@ -31,8 +31,14 @@
 #include "widgets/saferichtext.h"
 #include "matchday/ui/teskcompetitionedit.h"
 #include "admin/ui/teskteamedit.h"
+#include "entries/ui/cycleballimportoptionsdialog.h"
+#include "loopbackhttpserver.h"
+#include "online/cycleballeu.h"
+#include "online/httpengine.h"
 
 #include <QAbstractButton>
+#include <QCheckBox>
+#include <QScopeGuard>
 #include <QBuffer>
 #include <QImage>
 #include <QAction>
@@ -62,6 +68,8 @@
 #include <QScopeGuard>
 
 using testsupport::DialogAnswerer;
+using testsupport::LoopbackAnswer;
+using testsupport::LoopbackHttpServer;
 
 namespace {
 
@@ -1789,6 +1797,132 @@ private slots:
             QVERIFY(clubs.contains(QStringLiteral("RV Lörrach")));
             QVERIFY(window->isVisible());
         }
+    }
+
+    // An import from the results service that the main window's close
+    // request ends while it waits for the service: the import says its
+    // end (the choice's read, or the clubs' read, cancelled; nothing
+    // stored) before the window closes, and the window closes afterwards.
+    void closeDuringAServiceReadTellsTheImportsEnd_data()
+    {
+        QTest::addColumn<QString>("held");  // the path whose answer never comes
+        QTest::addColumn<bool>("moreClubs");
+        QTest::addColumn<QString>("told");
+        const QString cancelled = QStringLiteral("<html>Der Import wurde abgebrochen<p>Die Datenbank wurde nicht "
+                                                 "verändert.</html>");
+        QTest::newRow("federations for the choice") << "/" << false << cancelled;
+        QTest::newRow("leagues for the choice") << "/api/leagues" << true << cancelled;
+        QTest::newRow("clubs") << "/api/clubs" << false
+                                 << "<br><br>manuell abgebrochen<p>Die Datenbank wurde nicht verändert.";
+    }
+
+    void closeDuringAServiceReadTellsTheImportsEnd()
+    {
+        QFETCH(QString, held);
+        QFETCH(bool, moreClubs);
+        QFETCH(QString, told);
+        LoopbackHttpServer server;
+        QVERIFY(server.start());
+        server.setAnswer(QStringLiteral("/"),
+                         LoopbackAnswer::ok("<html><body><p>Nordrhein-Westfalen</p>"
+                                            "<a href=\"https://nrw.cycleball.eu/\">Zur Seite</a></body></html>",
+                                            "text/html; charset=utf-8"));
+        server.setAnswer(QStringLiteral("/api/leagues"),
+                         LoopbackAnswer::ok("[{\"longName\":\"1. Bundesliga\",\"shortName\":\"bl-1\"}]",
+                                            "application/json"));
+        server.setAnswer(held, LoopbackAnswer::stall());
+        CycleballEU::setServiceRootForTests(server.url(QStringLiteral("/")));
+        MessageBoxPrompt boxes;
+        UserPrompt* before = UserPrompt::install(&boxes);
+        const auto restore = qScopeGuard([before, this] {
+            UserPrompt::install(before);
+            GemoProps::instance()->setDB(&m_db);
+            CycleballEU::setServiceRootForTests(QUrl());
+            HttpEngine::instance()->quit();
+        });
+        auto window = std::make_unique<TeskApplication>();
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        // Another window of the program: closed with the program.
+        QWidget sentinel;
+        sentinel.show();
+        QAction* import = testsupport::actionWithId(window->fileMenu(), 10);
+        QVERIFY(import);
+        m_answerer.handleNext([](QWidget* w) {
+            auto* dialog = qobject_cast<TeskDateiDialog*>(w);
+            QVERIFY(dialog);
+            dialog->formatSelector()->setCurrentId(TeskDateiDialog::ResultsService);
+            dialog->fileField()->clear();
+            dialog->accept();
+        });
+        // A choice: left to the close while its read waits, else its
+        // first entry once it shows.
+        // The close goes out while the read waits: once the choice that
+        // waits shows (it may end before a poll of the answerer sees it),
+        // or for the clubs at once.
+        bool armed = held == QLatin1String("/api/clubs");
+        const auto choose = [this, &armed](bool waits) {
+            m_answerer.handleNext([waits, &armed](QWidget* w) {
+                if (waits) {
+                    armed = true;
+                    return;
+                }
+                auto* poll = new QTimer(w);
+                QObject::connect(poll, &QTimer::timeout, w, [poll, w] {
+                    for (QPushButton* button : w->findChildren<QPushButton*>()) {
+                        if (button->property("url").isValid()) {
+                            poll->stop();
+                            button->click();
+                            return;
+                        }
+                    }
+                });
+                poll->start(10);
+            });
+        };
+        choose(held == QLatin1String("/"));
+        if (held != QLatin1String("/")) {
+            m_answerer.handleNext([moreClubs](QWidget* w) {
+                auto* options = qobject_cast<CycleballImportOptionsDialog*>(w);
+                QVERIFY(options);
+                QCheckBox* more = options->findChild<QCheckBox*>();
+                QVERIFY(more);
+                more->setChecked(moreClubs);
+                options->accept();
+            });
+        }
+        if (moreClubs)
+            choose(held == QLatin1String("/api/leagues"));
+        QStringList shown;
+        bool shownWithTheWindow = false;
+        m_answerer.handleNext([&](QWidget* w) {
+            auto* box = qobject_cast<QMessageBox*>(w);
+            QVERIFY2(box, qPrintable(testsupport::describeDialog(w)));
+            shown << box->text();
+            shownWithTheWindow = window->isVisible();
+            box->done(QMessageBox::Ok);
+        });
+        QPointer<TeskApplication> alive(window.get());
+        bool closed = false;
+        QTimer hands;
+        hands.setInterval(10);
+        connect(&hands, &QTimer::timeout, this, [&] {
+            if (closed || !armed || server.requestsFor(held).isEmpty())
+                return;
+            closed = true;
+            alive->close();
+        });
+        hands.start();
+        import->trigger();
+        QVERIFY(closed);
+        QCOMPARE(m_answerer.pending(), 0);
+        QVERIFY(m_answerer.unanswered().isEmpty());
+        QCOMPARE(shown.size(), 1);
+        QVERIFY2(shown.first().contains(told), qPrintable(shown.first()));
+        QVERIFY(shownWithTheWindow);
+        QVERIFY(matchday::storedClubNames(window->database()).isEmpty());
+        QTRY_VERIFY(!window->isVisible());
+        QTRY_VERIFY(!sentinel.isVisible());
     }
 
     void importMenuEntryRunsTheFlow()

@@ -18,6 +18,7 @@
 #include "online/httpzododoreatreader.h"
 #include "online/ui/competitionbutton.h"
 #include "online/ui/httpcompetitionwidget.h"
+#include "db/ui/messageboxprompt.h"
 
 #include <QCheckBox>
 #include <QColor>
@@ -27,7 +28,9 @@
 #include <QImage>
 #include <QLabel>
 #include <QMessageBox>
+#include <QScopeGuard>
 #include <QSettings>
+#include <QTimer>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTextDocument>
@@ -35,6 +38,10 @@
 #include <QToolButton>
 #include "testpaths.h"
 #include <memory>
+#include <vector>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 using testsupport::DialogAnswerer;
 using testsupport::LoopbackAnswer;
@@ -343,6 +350,7 @@ private slots:
     void windowNoticeCanBeSilenced();
     void failedConnectionTestAsks_data();
     void failedConnectionTestAsks();
+    void closeDuringTheConnectionTestTellsItsEnd();
     void windowListsTheLargestPage();
     void windowShowsAHugeEntryCut_data();
     void windowShowsAHugeEntryCut();
@@ -1260,6 +1268,91 @@ void TestCalendars::failedConnectionTestAsks()
     QTRY_COMPARE_WITH_TIMEOUT(answerer.pending(), 0, test_calendars::waitMs);
     QCOMPARE(window.windowTitle(), QStringLiteral("Ausschreibungen"));
     QVERIFY(sites.targets().contains(QStringLiteral("/hk/eng/main.html")));
+}
+
+// A close request to the main window while the connection test waits is
+// the test's Cancel: the calendar says so (nothing read) before the window
+// closes, and the window closes afterwards. The test's connection hangs
+// at a listener whose queue is full: the system drops further connection
+// requests.
+void TestCalendars::closeDuringTheConnectionTestTellsItsEnd()
+{
+    const int listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    QVERIFY(listener >= 0);
+    sockaddr_in address {};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t size = sizeof address;
+    QVERIFY(::bind(listener, reinterpret_cast<sockaddr*>(&address), size) == 0);
+    QVERIFY(::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &size) == 0);
+    QVERIFY(::listen(listener, 0) == 0);
+    std::vector<int> fillers;
+    const auto closeAll = qScopeGuard([&fillers, listener] {
+        for (const int filler : fillers)
+            ::close(filler);
+        ::close(listener);
+    });
+    for (int i = 0; i < 3; ++i) {
+        const int filler = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+        ::connect(filler, reinterpret_cast<sockaddr*>(&address), size);
+        fillers.push_back(filler);
+    }
+    const quint16 port = ntohs(address.sin_port);
+    // Connection requests to the port that still wait: none where the
+    // system takes every one.
+    QFile table(QStringLiteral("/proc/net/tcp"));
+    QVERIFY(table.open(QIODevice::ReadOnly));
+    const QByteArray remote = ':' + QByteArray::number(port, 16).toUpper().rightJustified(4, '0');
+    bool waiting = false;
+    for (const QByteArray& line : table.readAll().split('\n')) {
+        const QList<QByteArray> fields = line.simplified().split(' ');
+        waiting = waiting || (fields.size() > 3 && fields.at(2).endsWith(remote) && fields.at(3) == "02");
+    }
+    if (!waiting)
+        QSKIP("the system takes every connection request here");
+    QSettings().setValue(QStringLiteral("Online/") + QLatin1String(HttpTarvikReader::addressKey),
+                         QStringLiteral("http://127.0.0.1:%1/maker/").arg(port));
+    const auto unset = qScopeGuard([] { QSettings().remove(QStringLiteral("Online")); });
+
+    QWidget main;
+    main.setWindowTitle(QStringLiteral("Tesk"));
+    main.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&main));
+    MessageBoxPrompt boxes;
+    UserPrompt* before = UserPrompt::install(&boxes);
+    const auto restore = qScopeGuard([before] { UserPrompt::install(before); });
+    HttpCompetitionWidget window(nullptr);
+    DialogAnswerer answerer;
+    QStringList shown;
+    bool shownWithTheWindow = false;
+    answerer.handleNext([&](QWidget* w) {
+        auto* box = qobject_cast<QMessageBox*>(w);
+        QVERIFY2(box, qPrintable(testsupport::describeDialog(w)));
+        shown << box->text();
+        shownWithTheWindow = main.isVisible();
+        box->done(QMessageBox::Ok);
+    });
+    // The close comes at the test's first turn of the window.
+    bool closed = false;
+    QTimer hands;
+    hands.setInterval(10);
+    connect(&hands, &QTimer::timeout, &main, [&closed, &main] {
+        if (closed)
+            return;
+        closed = true;
+        main.close();
+    });
+    hands.start();
+    window.readFromHttp(QDate(2035, 11, 1), QDate(2035, 11, 1), HttpCompetitionWidget::Announcements);
+    QVERIFY(closed);
+    QCOMPARE(answerer.pending(), 0);
+    QVERIFY(answerer.unanswered().isEmpty());
+    QCOMPARE(shown, QStringList{ QStringLiteral("Die Prüfung der Internetverbindung wurde abgebrochen. Es "
+                                                "wurden keine Termine gelesen.") });
+    QVERIFY(shownWithTheWindow);
+    QTRY_VERIFY(!main.isVisible());
+    QCOMPARE(window.tabs()->count(), 0);
+    QVERIFY(HttpEngine::instance()->isIdle());
 }
 
 // The largest page a reader takes is listed and painted: one row of

@@ -21,7 +21,9 @@
 #include "online/cycleballeu.h"
 #include "online/cycleballlive.h"
 #include "online/httpengine.h"
+#include "online/diagnosisrun.h"
 #include "online/ui/cycleballfrontend.h"
+#include "db/ui/messageboxprompt.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -303,6 +305,8 @@ private slots:
     void switchOnlyWhileCurrent();
     void panelShowsAndResendsUnsentResults();
     void panelSetsApartResultsThatMayHaveArrived();
+    void closeDuringTheStartTellsItsEnd_data();
+    void closeDuringTheStartTellsItsEnd();
 
 private:
     // Starts the link for the group in upload mode with the good PIN.
@@ -1521,6 +1525,101 @@ void TestCycleballLive::panelSetsApartResultsThatMayHaveArrived()
 
     prompt.answerYes();
     button->setChecked(false);
+}
+
+void TestCycleballLive::closeDuringTheStartTellsItsEnd_data()
+{
+    QTest::addColumn<QString>("wait");
+    QTest::addColumn<QString>("told");
+    QTest::newRow("match-day read")
+        << "read"
+        << QStringLiteral("<b>Der Spieltag wurde nicht von %1 gelesen; die Spielgruppe bleibt ohne Verbindung "
+                          "zu %1.</b><p>manuell abgebrochen")
+               .arg(CycleballEU::displayName);
+    QTest::newRow("connection report")
+        << "report"
+        << QStringLiteral("<p>Die Prüfung der Internetverbindung wurde abgebrochen.");
+}
+
+// The switch of the group editor starts the link; a close request to the
+// main window while the start waits (for the service's match day, or for
+// the connection report after no answer came) is the wait's Cancel. The
+// start says its end - the match day not read, the report not finished -
+// before the window closes, and asks nothing more (no connection report
+// after a Cancel); the window closes afterwards.
+void TestCycleballLive::closeDuringTheStartTellsItsEnd()
+{
+    QFETCH(QString, wait);
+    QFETCH(QString, told);
+    const bool report = wait == QLatin1String("report");
+    struct Seen
+    {
+        std::atomic<int> reports{ 0 };
+        std::atomic<bool> reporting{ false };
+    };
+    auto seen = std::make_shared<Seen>();
+    // A report that runs until nobody waits for it any more.
+    CycleballLive::setDiagnosis([seen](QString& text) {
+        ++seen->reports;
+        seen->reporting = true;
+        while (!DiagnosisRun::stopRequested())
+            QThread::msleep(5);
+        text = QStringLiteral("<p>report of the network</p>");
+        return false;
+    });
+    m_server->setAnswer(test_cycleballlive::matchdayPath(1),
+                        report ? LoopbackAnswer::drop() : LoopbackAnswer::stall());
+    CycleballFrontend frontend;
+    CycleballEU::installFrontend(&frontend);
+    QWidget main;
+    main.setWindowTitle(QStringLiteral("Tesk"));
+    main.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&main));
+    MessageBoxPrompt boxes;
+    UserPrompt* before = UserPrompt::install(&boxes);
+    const auto restore = qScopeGuard([before, this] {
+        UserPrompt::install(before);
+        CycleballEU::installFrontend(&m_frontend);
+    });
+    test_cycleballlive::League league;
+    league.addGroup(1, 1, test_cycleballlive::usualPairings);
+    TeskMatchGroupEdit panel(nullptr, league.group(1, 1), 1, TeskMatchGroupEdit::Current);
+    panel.show();
+    QPushButton* button = test_cycleballlive::serviceSwitch(&panel);
+    QVERIFY(button);
+
+    testsupport::DialogAnswerer answerer;
+    QStringList shown;
+    bool shownWithTheWindow = false;
+    answerer.handleNext([&](QWidget* w) {
+        auto* box = qobject_cast<QMessageBox*>(w);
+        QVERIFY2(box, qPrintable(testsupport::describeDialog(w)));
+        shown << box->text();
+        shownWithTheWindow = main.isVisible();
+        box->done(QMessageBox::Ok);
+    });
+    bool closed = false;
+    QTimer hands;
+    hands.setInterval(10);
+    connect(&hands, &QTimer::timeout, &main, [&] {
+        const bool waiting = report ? seen->reporting.load()
+                                    : !m_server->requestsFor(test_cycleballlive::matchdayPath(1)).isEmpty();
+        if (closed || !waiting)
+            return;
+        closed = true;
+        main.close();
+    });
+    hands.start();
+    button->setChecked(true);
+    QVERIFY(closed);
+    QCOMPARE(answerer.pending(), 0);
+    QVERIFY(answerer.unanswered().isEmpty());
+    QCOMPARE(shown.size(), 1);
+    QVERIFY2(report ? shown.first().endsWith(told) : shown.first() == told, qPrintable(shown.first()));
+    QVERIFY(shownWithTheWindow);
+    QCOMPARE(seen->reports.load(), report ? 1 : 0);
+    QTRY_VERIFY(!main.isVisible());
+    QVERIFY(!button->isChecked());
 }
 
 int main(int argc, char** argv) { return testsupport::runTest<TestCycleballLive>(argc, argv); }

@@ -33,6 +33,9 @@ namespace test_updateinstaller {
 using Answer = HttpUpdateChecker::Frontend::Answer;
 
 const qint64 fixedNow = 2000000000;
+// What a check the user cancelled says.
+const QString cancelledText =
+    QStringLiteral("updates|Die Prüfung auf Aktualisierungen wurde abgebrochen. Es wurde nichts geändert.");
 const QString running = QStringLiteral("1.2.4.3");
 
 // Answers the new-version notice from a script and records what the
@@ -649,7 +652,8 @@ void TestUpdateInstaller::checkFromTheMenuShowsThatItWaits_data()
 }
 
 // A check the user started shows its progress while the server keeps it
-// waiting; a cancelled one tells nothing of the late answer.
+// waiting; a cancelled one says that it was cancelled, and nothing of the
+// late answer.
 void TestUpdateInstaller::checkFromTheMenuShowsThatItWaits()
 {
     QFETCH(bool, verbose);
@@ -677,7 +681,7 @@ void TestUpdateInstaller::checkFromTheMenuShowsThatItWaits()
     const QStringList waiting{ QStringLiteral("updates|Es wird auf Aktualisierungen geprüft ...") };
     QCOMPARE(m_prompt->progressSeen(), verbose ? waiting : QStringList());
     if (cancel) {
-        QVERIFY(m_prompt->seen().isEmpty());
+        QCOMPARE(m_prompt->seen(), QStringList{ test_updateinstaller::cancelledText });
         QCOMPARE(QSettings().value(QStringLiteral("lastUpdateCheck")).toLongLong(), qint64(777));
     } else {
         QTRY_VERIFY_WITH_TIMEOUT(QSettings().value(QStringLiteral("lastUpdateCheck")).toLongLong() != 777,
@@ -735,8 +739,8 @@ void TestUpdateInstaller::cancelledCheckLetsTheNextRequestGo()
     QCOMPARE(next.errors.first(), QNetworkReply::NoError);
     QCOMPARE(m_prompt->progressSeen(),
              QStringList{ QStringLiteral("updates|Es wird auf Aktualisierungen geprüft ...") });
-    // Nothing told of the cancelled check, no bookkeeping, no second try.
-    QVERIFY(m_prompt->seen().isEmpty());
+    // Only the Cancel told, no bookkeeping, no second try.
+    QCOMPARE(m_prompt->seen(), QStringList{ test_updateinstaller::cancelledText });
     QCOMPARE(QSettings().value(QStringLiteral("lastUpdateCheck")).toLongLong(), qint64(777));
     QTRY_VERIFY_WITH_TIMEOUT(HttpEngine::instance()->isIdle(), testsupport::machineWaitMs);
     QVERIFY(connections <= 1);
@@ -769,17 +773,18 @@ void TestUpdateInstaller::cancelledCheckLeavesTheDownloadGoing()
     m_checker->checkVerbose();
     QTRY_VERIFY_WITH_TIMEOUT(m_prompt->progressSteps() >= 2, testsupport::machineWaitMs);
     // The rest of the installer, piece by piece.
-    QTRY_VERIFY_WITH_TIMEOUT((m_server->sendNextPieces(), !m_prompt->seen().isEmpty()),
+    QTRY_VERIFY_WITH_TIMEOUT((m_server->sendNextPieces(), m_prompt->seen().size() >= 2),
                              testsupport::machineWaitMs);
     QCOMPARE(m_prompt->seen(),
-             QStringList{ QStringLiteral("Update|Die nötige Datei wurde erfolgreich heruntergeladen.<br><br>"
-                                         "<b>Tesk wird jetzt geschlossen, und die Aktualisierung gestartet.</b>") });
+             QStringList({ test_updateinstaller::cancelledText,
+                           QStringLiteral("Update|Die nötige Datei wurde erfolgreich heruntergeladen.<br><br>"
+                                          "<b>Tesk wird jetzt geschlossen, und die Aktualisierung gestartet.</b>") }));
     QCOMPARE(test_updateinstaller::readFile(HttpUpdateChecker::updateFolder()
                                             + versionedName(QStringLiteral("1.3.0"))),
              bytes);
     QCOMPARE(m_frontend->progress.last(), QStringLiteral("hidden"));
     QTRY_VERIFY_WITH_TIMEOUT(HttpEngine::instance()->isIdle(), testsupport::machineWaitMs);
-    // The cancelled check was never sent, nor told.
+    // The cancelled check was never sent.
     QVERIFY(m_server->requestsFor(QStringLiteral("/packageVersion.php")).isEmpty());
     QCOMPARE(QSettings().value(QStringLiteral("lastUpdateCheck")).toLongLong(), qint64(777));
 }

@@ -8,6 +8,7 @@
 #include "appdbfixture.h"
 #include "loopbackhttpserver.h"
 #include "recordingprompt.h"
+#include "dialoganswerer.h"
 
 #include "admin/ui/teskcompetitionadmin.h"
 #include "admin/ui/teskcompetitionlisting.h"
@@ -20,12 +21,17 @@
 #include "matchday/ui/teskcompetitionexports.h"
 #include "online/cycleballeu.h"
 #include "online/httpengine.h"
+#include "online/ui/cycleballfrontend.h"
+#include "db/ui/messageboxprompt.h"
 
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QMessageBox>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QTimer>
 #include <QTabWidget>
 #include <QTreeWidget>
 #include <memory>
@@ -185,6 +191,8 @@ private slots:
 
     void editorExportReachesTheFolderChoice();
     void administrationButtonReachesTheFolderChoice();
+    void closeDuringAReadTellsTheExportsEnd_data();
+    void closeDuringAReadTellsTheExportsEnd();
 
 private:
     // A saved current league "Pokal <oid>" of federation subdomain: the two
@@ -851,6 +859,93 @@ void TestUploadExport::administrationButtonReachesTheFolderChoice()
     QCOMPARE(QDir(chosen()).entryList(QDir::Dirs | QDir::NoDotAndDotDot),
              (QStringList { "Pokal_c1", "Pokal_c3" }));
     QCOMPARE(prompt.lastText(), test_uploadexport::finalQuestion(2));
+}
+
+void TestUploadExport::closeDuringAReadTellsTheExportsEnd_data()
+{
+    QTest::addColumn<QString>("held");  // the path whose answer never comes
+    QTest::addColumn<QString>("told");
+    QTest::newRow("leagues")
+        << "/api/leagues"
+        << QStringLiteral("<b>Die Ligen wurden nicht von %1 gelesen; es wurden keine Dateien erstellt."
+                          "</b><p>manuell abgebrochen")
+               .arg(CycleballEU::displayName);
+    QTest::newRow("clubs")
+        << "/api/clubs"
+        << QStringLiteral("<b>Die Vereine wurden nicht von %1 gelesen. Die Dateien der Wettbewerbe liegen "
+                          "in %2; die Dateien der Vereine und Spielstätten wurden nicht erstellt, und es "
+                          "wird nichts hochgeladen.</b><p>manuell abgebrochen")
+               .arg(CycleballEU::displayName, QDir::toNativeSeparators(chosen()));
+}
+
+// The administration's button starts the export; a close request to the
+// main window while it reads the service's leagues (before anything is
+// written) or clubs (after the competitions' files) is the read's Cancel.
+// The export says what it wrote and that nothing else follows - no
+// question whether to go on, no notice of clubs new to the service, no
+// upload - before the window closes; the window closes afterwards.
+void TestUploadExport::closeDuringAReadTellsTheExportsEnd()
+{
+    QFETCH(QString, held);
+    QFETCH(QString, told);
+    const int id = addCompetition(QStringLiteral("c1"));
+    m_server->setAnswer(held, LoopbackAnswer::stall());
+    CycleballFrontend windows;
+    CycleballEU::installFrontend(&windows);
+    MessageBoxPrompt boxes;
+    UserPrompt* before = UserPrompt::install(&boxes);
+    const auto restore = qScopeGuard([before, this] {
+        UserPrompt::install(before);
+        CycleballEU::installFrontend(&m_frontend);
+    });
+    QWidget main;
+    main.setWindowTitle(QStringLiteral("Tesk"));
+    main.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&main));
+    TeskCompetitionAdmin admin(nullptr, m_db.get());
+    admin.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&admin));
+    admin.tabWidget()->setCurrentIndex(TeskCompetitionAdmin::CurrentTab);
+    auto* listing = qobject_cast<TeskCompetitionListing*>(admin.tabWidget()->currentWidget());
+    QVERIFY(listing);
+    listing->findItem(id)->setCheckState(0, Qt::Checked);
+
+    testsupport::DialogAnswerer answerer;
+    if (held == QLatin1String("/api/clubs")) {
+        const QString folder = chosen();
+        answerer.handleNext([folder](QWidget* w) { testsupport::DialogAnswerer::chooseFile(w, folder); });
+    }
+    QStringList shown;
+    bool shownWithTheWindow = false;
+    answerer.handleNext([&](QWidget* w) {
+        auto* box = qobject_cast<QMessageBox*>(w);
+        QVERIFY2(box, qPrintable(testsupport::describeDialog(w)));
+        shown << box->text();
+        shownWithTheWindow = main.isVisible();
+        box->done(QMessageBox::Ok);
+    });
+    bool closed = false;
+    QTimer hands;
+    hands.setInterval(10);
+    connect(&hands, &QTimer::timeout, &main, [&] {
+        if (closed || m_server->requestsFor(held).isEmpty())
+            return;
+        closed = true;
+        main.close();
+    });
+    hands.start();
+    admin.serviceButton()->click();
+    QVERIFY(closed);
+    QCOMPARE(answerer.pending(), 0);
+    QVERIFY(answerer.unanswered().isEmpty());
+    QCOMPARE(shown, QStringList{ told });
+    QVERIFY(shownWithTheWindow);
+    QTRY_VERIFY(!main.isVisible());
+    // The competition's own files only, once its folder was chosen.
+    const QStringList written = test_uploadexport::filesBelow(sandbox());
+    QCOMPARE(written.isEmpty(), held == QLatin1String("/api/leagues"));
+    for (const QString& file : written)
+        QVERIFY2(file.startsWith(QStringLiteral("chosen/Pokal_c1/")), qPrintable(file));
 }
 
 int main(int argc, char** argv)

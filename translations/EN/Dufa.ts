@@ -1249,6 +1249,14 @@
         <source>Abbrechen</source>
         <translation>Cancel</translation>
     </message>
+    <message>
+        <source>Die Vereine wurden nicht von %1 gelesen. Die Dateien der Wettbewerbe liegen in %2; die Dateien der Vereine und Spielstätten wurden nicht erstellt, und es wird nichts hochgeladen.</source>
+        <translation>The clubs were not read from %1. The competitions' files are in %2; the files of the clubs and venues were not created, and nothing is uploaded.</translation>
+    </message>
+    <message>
+        <source>Die Ligen wurden nicht von %1 gelesen; es wurden keine Dateien erstellt.</source>
+        <translation>The leagues were not read from %1; no files were created.</translation>
+    </message>
 </context>
 <context>
     <name>CycleballImport</name>
@@ -1310,6 +1318,14 @@
     <message>
         <source>Der Spieltag konnte nicht von %1 gelesen werden.</source>
         <translation>The match day could not be read from %1.</translation>
+    </message>
+    <message>
+        <source>Der Spieltag wurde nicht von %1 gelesen; die Spielgruppe bleibt ohne Verbindung zu %1.</source>
+        <translation>The match day was not read from %1; the match group stays without a link to %1.</translation>
+    </message>
+    <message>
+        <source>Die Prüfung der Internetverbindung wurde abgebrochen.</source>
+        <translation>The check of the internet connection was cancelled.</translation>
     </message>
 </context>
 <context>
@@ -1843,6 +1859,10 @@
         <source>Es scheint Probleme mit der Internetverbindung zu geben.&lt;p&gt;Wolle Sie es trotzdem probieren?</source>
         <translation>There seem to be problems with the internet connection.&lt;p&gt;Do you want to try anyway?</translation>
     </message>
+    <message>
+        <source>Die Prüfung der Internetverbindung wurde abgebrochen. Es wurden keine Termine gelesen.</source>
+        <translation>The check of the internet connection was cancelled. No dates were read.</translation>
+    </message>
 </context>
 <context>
     <name>HttpEngine</name>
@@ -1996,6 +2016,10 @@
     <message>
         <source>Es wird auf Aktualisierungen geprüft ...</source>
         <translation>Checking for updates ...</translation>
+    </message>
+    <message>
+        <source>Die Prüfung auf Aktualisierungen wurde abgebrochen. Es wurde nichts geändert.</source>
+        <translation>The check for updates was cancelled. Nothing was changed.</translation>
     </message>
 </context>
 <context>
