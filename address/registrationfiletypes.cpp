@@ -1,5 +1,7 @@
 #include "address/registrationfiletypes.h"
 
+#include "db/chosenfile.h"
+
 #include <QByteArray>
 #include <QFile>
 #include <QSaveFile>
@@ -14,11 +16,13 @@
 namespace registrationfiletypes {
 
 // The first bytes of a file as UTF-8 text up to the first NUL; empty when
-// the file cannot be read.
+// the file cannot be read or is no regular file (a named pipe would hold
+// the file dialog that asks).
 QString leadingText(const QFileInfo& file, qint64 maxBytes)
 {
-    QFile f(file.filePath());
-    if (!f.open(QIODevice::ReadOnly))
+    ChosenFile chosen(file.filePath());
+    QFile f;
+    if (!chosen.openInto(f))
         return QString();
     QByteArray bytes = f.read(maxBytes);
     f.close();

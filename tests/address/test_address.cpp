@@ -1,4 +1,5 @@
 #include "filesizelimit.h"
+#include "localfilebait.h"
 #include "testmain.h"
 
 #include "address/registrationfiletypes.h"
@@ -186,6 +187,14 @@ void TestAddress::fileTypeOfUnreadableXml()
     QCOMPARE(registrationFileType(QFileInfo(QDir::current().absoluteFilePath("folder.xml"))), 0);
     // Spreadsheets are known by their suffix alone; the file need not exist.
     QCOMPARE(registrationFileType(QFileInfo(QDir::current().absoluteFilePath("missing.xlsx"))), 12);
+    // A named pipe is never opened: the open would wait for a writer and
+    // hold the file dialog that asks.
+    testsupport::LocalFileBait bait(QStringLiteral("pipe.xml"));
+    if (!bait.valid())
+        QSKIP("no named pipe can be made here");
+    bait.reset();
+    QCOMPARE(registrationFileType(QFileInfo(bait.pipe())), 0);
+    QVERIFY2(!bait.pipeOpened(), "the named pipe was opened");
 }
 
 void TestAddress::suffixesAndNames_data()

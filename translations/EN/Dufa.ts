@@ -716,6 +716,25 @@
     </message>
 </context>
 <context>
+    <name>ChosenFile</name>
+    <message>
+        <source>„%1“ ist ein Ordner, keine Datei. Bitte wählen Sie eine Datei.</source>
+        <translation>“%1” is a folder, not a file. Please choose a file.</translation>
+    </message>
+    <message>
+        <source>„%1“ ist keine gespeicherte Datei, sondern eine benannte Pipe, die erst Daten liefert, wenn ein anderes Programm hineinschreibt. Sie wird nicht gelesen; bitte wählen Sie eine gespeicherte Datei.</source>
+        <translation>“%1” is not a stored file but a named pipe, which delivers data only once another program writes into it. It is not read; please choose a stored file.</translation>
+    </message>
+    <message>
+        <source>„%1“ ist keine gespeicherte Datei, sondern ein Gerät. Es wird nicht gelesen; bitte wählen Sie eine gespeicherte Datei.</source>
+        <translation>“%1” is not a stored file but a device. It is not read; please choose a stored file.</translation>
+    </message>
+    <message>
+        <source>„%1“ ist keine gespeicherte Datei. Sie wird nicht gelesen; bitte wählen Sie eine gespeicherte Datei.</source>
+        <translation>“%1” is not a stored file. It is not read; please choose a stored file.</translation>
+    </message>
+</context>
+<context>
     <name>Club</name>
     <message>
         <source>Name:</source>
