@@ -282,8 +282,13 @@ void TestAddress::failedCopyKeepsTarget()
 void TestAddress::copyIntoMissingFolderFails()
 {
     const QString from = writeFile("src.ldb", QByteArray("content"));
-    QVERIFY(!copyFileReplacing(from, QDir::current().absoluteFilePath("no/such/folder/t.ldb")));
+    const QString to = QDir::current().absoluteFilePath("no/such/folder/t.ldb");
+    QString why;
+    QVERIFY(!copyFileReplacing(from, to, &why));
     QCOMPARE(readFile(from), QByteArray("content"));
+    // Why, in the user's language.
+    QCOMPARE(why, QStringLiteral("Die Datei „%1“ konnte nicht geschrieben werden: der Ordner „%2“ existiert nicht.")
+                      .arg(to, QDir::current().absoluteFilePath("no/such/folder")));
 }
 
 void TestAddress::shortCopyIsNeverWhole_data()
