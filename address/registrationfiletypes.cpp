@@ -1,12 +1,14 @@
 #include "address/registrationfiletypes.h"
 
+#include "db/chosenfile.h"
+#include "db/writefailure.h"
+
 #include <QByteArray>
 #include <QFile>
 #include <QSaveFile>
 
 #include <cerrno>
 #include <algorithm>
-#include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
 #include <vector>
@@ -14,11 +16,13 @@
 namespace registrationfiletypes {
 
 // The first bytes of a file as UTF-8 text up to the first NUL; empty when
-// the file cannot be read.
+// the file cannot be read or is no regular file (a named pipe would hold
+// the file dialog that asks).
 QString leadingText(const QFileInfo& file, qint64 maxBytes)
 {
-    QFile f(file.filePath());
-    if (!f.open(QIODevice::ReadOnly))
+    ChosenFile chosen(file.filePath());
+    QFile f;
+    if (!chosen.openInto(f))
         return QString();
     QByteArray bytes = f.read(maxBytes);
     f.close();
@@ -107,20 +111,28 @@ QString registrationFileTypeName(int type)
     }
 }
 
-bool copyFileReplacing(const QString& from, const QString& to)
+bool copyFileReplacing(const QString& from, const QString& to, QString* why)
 {
+    QString failure;
+    const auto failed = [&failure, why]() {
+        if (why)
+            *why = failure;
+        return false;
+    };
     if (!QFile::exists(from))
-        return false;
+        return failed();
     QSaveFile target(to);
-    QString why;
-    if (copyInto(from, target, why) != FileCopy::Complete) {
+    if (copyInto(from, target, failure) != FileCopy::Complete) {
         target.cancelWriting();
-        return false;
+        return failed();
     }
-    const bool ok = target.commit();
-    if (ok)
-        QFile::setPermissions(to, QFile::permissions(from));
-    return ok;
+    errno = 0;
+    if (!target.commit()) {
+        failure = WriteFailure::text(target, errno);
+        return failed();
+    }
+    QFile::setPermissions(to, QFile::permissions(from));
+    return true;
 }
 
 FileCopy copyInto(const QString& from, QSaveFile& to, QString& why,
@@ -132,7 +144,7 @@ FileCopy copyInto(const QString& from, QSaveFile& to, QString& why,
         return FileCopy::Failed;
     }
     if (!to.open(QIODevice::WriteOnly)) {
-        why = to.errorString();
+        why = WriteFailure::text(to);
         return FileCopy::Failed;
     }
     const qint64 size = source.size();
@@ -159,7 +171,7 @@ FileCopy copyInto(const QString& from, QSaveFile& to, QString& why,
                 continue;
             }
             if (done < 0) {
-                why = QString::fromLocal8Bit(std::strerror(errno));
+                why = WriteFailure::text(to.fileName(), QFileDevice::WriteError, errno);
                 return FileCopy::Failed;
             }
         } else {
@@ -169,8 +181,9 @@ FileCopy copyInto(const QString& from, QSaveFile& to, QString& why,
                 why = source.errorString();
                 return FileCopy::Failed;
             }
+            errno = 0;
             if (done > 0 && to.write(buffer.data(), done) != done) {
-                why = to.errorString();
+                why = WriteFailure::text(to, errno);
                 return FileCopy::Failed;
             }
         }
@@ -193,8 +206,9 @@ FileCopy copyInto(const QString& from, QSaveFile& to, QString& why,
             return FileCopy::Stopped;
     }
     // Whatever the buffer still holds: a full disk shows here, not later.
+    errno = 0;
     if (!to.flush()) {
-        why = to.errorString();
+        why = WriteFailure::text(to, errno);
         return FileCopy::Failed;
     }
     return copied == size ? FileCopy::Complete : FileCopy::Changed;

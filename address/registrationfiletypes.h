@@ -37,8 +37,9 @@ QString registrationFileTypeName(int type);
 
 // Copies from over to. The copy goes to a temporary file in the target's
 // folder that then replaces the target, so a failed copy leaves the old
-// target as it was.
-bool copyFileReplacing(const QString& from, const QString& to);
+// target as it was. On failure why, when given, says why (a failed write
+// in the user's language, see WriteFailure).
+bool copyFileReplacing(const QString& from, const QString& to, QString* why = nullptr);
 
 enum class FileCopy { Complete, Stopped, Changed, Failed };
 // Copies from into to, which is opened here and left uncommitted: whole,

@@ -2,6 +2,7 @@
 
 #include "competition/teskcompetition.h"
 #include "competition/teskrankinglist.h"
+#include "db/writefailure.h"
 
 #include <QCoreApplication>
 #include <QRegularExpression>
@@ -154,15 +155,13 @@ bool TeskHomepage::writeFile(const QString& fileName, const QString& html, QStri
     QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly)) {
         if (error)
-            *error = QCoreApplication::translate("TeskCompetitionEdit", "Die Datei %1 kann nicht geschrieben werden: %2")
-                         .arg(fileName, file.errorString());
+            *error = WriteFailure::text(file);
         return false;
     }
     const QByteArray data = html.toUtf8();
     if (file.write(data) != data.size() || !file.commit()) {
         if (error)
-            *error = QCoreApplication::translate("TeskCompetitionEdit", "Die Datei %1 kann nicht geschrieben werden: %2")
-                         .arg(fileName, file.errorString());
+            *error = WriteFailure::text(file);
         file.cancelWriting();
         return false;
     }

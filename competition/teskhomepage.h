@@ -19,7 +19,8 @@ public:
                         const QString& serviceName, const QDate& today);
 
     // Writes the page as UTF-8, all or nothing (an existing file stays as it
-    // was on failure). On failure error holds a German reason.
+    // was on failure). On failure error holds why, in the user's language
+    // (WriteFailure).
     static bool writeFile(const QString& fileName, const QString& html, QString* error);
 
     // Fragments of other parts carry fixed widths that break the page's grid.

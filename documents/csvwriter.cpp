@@ -1,8 +1,12 @@
 #include "documents/csvwriter.h"
 
+#include "db/writefailure.h"
+
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <QTextBlock>
+
+#include <cerrno>
 
 namespace csvwriter {
 
@@ -60,26 +64,27 @@ bool GemoCsvWriter::beginDocument()
     // Unbuffered, so a short write shows in the count written.
     if (m_file->open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return true;
-    failed(m_file->errorString());
+    failed();
     return false;
 }
 
 bool GemoCsvWriter::endDocument()
 {
+    // The system's reason of a write cut short (a full disk, a limit of the
+    // file size) is known only right after it.
+    errno = 0;
     const bool ok = m_file->write(m_out) == m_out.size() && m_file->commit();
     if (!ok)
-        failed(m_file->errorString());
+        failed(errno);
     m_out.clear();
     return ok;
 }
 
-void GemoCsvWriter::failed(const QString& reason)
+void GemoCsvWriter::failed(int errorNumber)
 {
-    m_errorString = tr("Die Datei '%1' konnte nicht geschrieben werden: %2").arg(m_fileName, reason);
-    if (m_file) {
-        m_file->cancelWriting();
-        m_file.reset();
-    }
+    m_errorString = WriteFailure::text(*m_file, errorNumber);
+    m_file->cancelWriting();
+    m_file.reset();
 }
 
 void GemoCsvWriter::writeBlock(const QTextBlock& block)

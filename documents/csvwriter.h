@@ -46,7 +46,9 @@ protected:
     void beginRow(bool header) override;
 
 private:
-    void failed(const QString& reason);
+    // Keeps why the open file could not be written (errorNumber: the
+    // system's reason where known), and drops the file.
+    void failed(int errorNumber = 0);
 
     std::unique_ptr<QSaveFile> m_file;
     QByteArray m_out;  // the whole text, written to m_file at the end

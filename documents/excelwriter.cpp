@@ -1,5 +1,6 @@
 #include "documents/excelwriter.h"
 
+#include "db/writefailure.h"
 #include "documents/xlsxwriter.h"
 #include "documents/xlswriter.h"
 
@@ -7,6 +8,7 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QtDebug>
+#include <cerrno>
 #include <cmath>
 
 namespace {
@@ -225,15 +227,15 @@ bool ExcelWriter::writeFile(const QString& fileName, const QByteArray& data)
 {
     QSaveFile file(fileName);
     // Unbuffered, so that a short write (disk full, size limit) shows in the
-    // count written instead of being lost in a later flush.
-    if (file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) && file.write(data) == data.size()
-        && file.commit()) {
+    // count written instead of being lost in a later flush, with the
+    // system's reason right after it.
+    const bool opened = file.open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+    errno = 0;
+    if (opened && file.write(data) == data.size() && file.commit()) {
         m_errorString.clear();
         return true;
     }
-    m_errorString = QCoreApplication::translate("ExcelWriter",
-                                                "Die Datei '%1' konnte nicht geschrieben werden: %2")
-                        .arg(fileName, file.errorString());
+    m_errorString = WriteFailure::text(file, opened ? errno : 0);
     file.cancelWriting();
     return false;
 }

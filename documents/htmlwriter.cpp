@@ -1,5 +1,6 @@
 #include "documents/htmlwriter.h"
 
+#include "db/writefailure.h"
 #include "documents/picturedocument.h"
 
 #include <QBuffer>
@@ -11,6 +12,8 @@
 #include <QTextList>
 #include <QTextTable>
 #include <QUrl>
+
+#include <cerrno>
 
 namespace htmlwriter {
 
@@ -93,7 +96,7 @@ bool GemoHtmlWriter::beginDocument()
     m_file = std::make_unique<QSaveFile>(m_fileName);
     // Unbuffered, so a short write shows in the count written.
     if (!m_file->open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
-        failed(m_file->errorString());
+        failed();
         return false;
     }
 
@@ -116,21 +119,22 @@ bool GemoHtmlWriter::endDocument()
 {
     closeParagraph();
     put(QStringLiteral("\n</body></html>"));
+    // The system's reason of a write cut short (a full disk, a limit of the
+    // file size) is known only right after it.
+    errno = 0;
     const bool ok = m_file->write(m_out) == m_out.size() && m_file->commit();
     if (!ok)
-        failed(m_file->errorString());
+        failed(errno);
     m_file.reset();
     m_out.clear();
     return ok;
 }
 
-void GemoHtmlWriter::failed(const QString& reason)
+void GemoHtmlWriter::failed(int errorNumber)
 {
-    m_errorString = tr("Die Datei '%1' konnte nicht geschrieben werden: %2").arg(m_fileName, reason);
-    if (m_file) {
-        m_file->cancelWriting();
-        m_file.reset();
-    }
+    m_errorString = WriteFailure::text(*m_file, errorNumber);
+    m_file->cancelWriting();
+    m_file.reset();
 }
 
 void GemoHtmlWriter::beginParagraph(const QTextBlock& block)

@@ -75,7 +75,9 @@ private:
     QString imageText(const QTextCharFormat& format) const;
     QString imageSource(const QString& name) const;
     QString linkTarget(const QTextCharFormat& format) const;
-    void failed(const QString& reason);
+    // Keeps why the open file could not be written (errorNumber: the
+    // system's reason where known), and drops the file.
+    void failed(int errorNumber = 0);
 
     QTextList* m_list = nullptr;
     QTextCharFormat m_charFormat;  // the format last written

@@ -1,5 +1,7 @@
 #include "documents/rtfwriter.h"
 
+#include "db/writefailure.h"
+
 #include <QBuffer>
 #include <QDebug>
 #include <QImage>
@@ -97,6 +99,7 @@ GemoRtfWriter::~GemoRtfWriter() = default;
 bool GemoRtfWriter::write(const QString& fileName, QTextDocument* content, QTextDocument* header,
                           const QString& footer)
 {
+    m_errorString.clear();
     if (header) {
         if (!PictureDocument::settle(header))
             return false;
@@ -170,6 +173,7 @@ bool GemoRtfWriter::beginDocument()
     m_cellParagraphOpen = false;
     if (!m_file.open(QIODevice::WriteOnly)) {
         qWarning() << "cannot write" << m_fileName << m_file.errorString();
+        m_errorString = WriteFailure::text(m_file);
         return false;
     }
 
@@ -233,8 +237,10 @@ bool GemoRtfWriter::endDocument()
     // Only a complete file replaces the target; a write error keeps the
     // older file of that name.
     const bool ok = m_file.commit();
-    if (!ok)
+    if (!ok) {
         qWarning() << "cannot write" << m_fileName << m_file.errorString();
+        m_errorString = WriteFailure::text(m_file);
+    }
     return ok;
 }
 

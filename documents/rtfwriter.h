@@ -34,6 +34,9 @@ public:
     // line feeds become line breaks (empty: the program's own line).
     bool write(const QString& fileName, QTextDocument* content, QTextDocument* header,
                const QString& footer);
+    // Why the last write failed, in the user's language; empty after a
+    // successful one.
+    QString errorString() const { return m_errorString; }
 
 protected:
     using GemoDocWriter::beginRow;
@@ -75,6 +78,7 @@ private:
     int defaultHalfPoints() const;
 
     QSaveFile m_file;
+    QString m_errorString;
     int m_pageWidth = -1;        // usable page width in twips
     bool m_firstInCell = false;  // the first paragraph of a cell is still to end
     PictureDocument m_headerDoc;

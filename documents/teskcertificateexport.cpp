@@ -6,9 +6,11 @@
 #include "competition/teskrankinglist.h"
 #include "competition/teskteamdata.h"
 #include "db/userprompt.h"
+#include "db/writefailure.h"
 
 #include <QSaveFile>
 #include <QStringList>
+#include <cerrno>
 #include <cstdlib>
 
 namespace {
@@ -82,24 +84,28 @@ bool TeskCertificateExport::writeCertificates(const TeskCompetition& competition
     if (!competition.db || competition.state < firstCertifiedState)
         errors += tr("Ungültige Wettbewerbsdaten") + lineBreak;
 
+    if (!errors.isEmpty()) {
+        UserPrompt::current()->inform(UserPrompt::Critical, QString(), errors, Qt::RichText);
+        return false;
+    }
+
     // The old file stays untouched until the new one is complete, so a full
     // disk never leaves a shortened list behind. Unbuffered, so that a short
     // write shows in the count written.
     QSaveFile file(fileName);
-    if (errors.isEmpty()
-        && !file.open(QIODevice::WriteOnly | QIODevice::Text | QIODevice::Unbuffered))
-        errors += tr("Die Datei kann nicht verwendet werden") + lineBreak
-                  + file.errorString().toHtmlEscaped();
-
-    if (errors.isEmpty()) {
+    QString unwritten;
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Text | QIODevice::Unbuffered)) {
+        unwritten = WriteFailure::text(file);
+    } else {
         const QByteArray content = certificateText(competition).toUtf8();
+        // The system's reason of a write cut short (a full disk, a limit of
+        // the file size) is known only right after it.
+        errno = 0;
         if (file.write(content) != content.size() || !file.commit())
-            errors += tr("Die Datei konnte nicht vollständig geschrieben werden") + lineBreak
-                      + file.errorString().toHtmlEscaped();
+            unwritten = WriteFailure::text(file, errno);
     }
-
-    if (errors.isEmpty())
+    if (unwritten.isEmpty())
         return true;
-    UserPrompt::current()->inform(UserPrompt::Critical, QString(), errors, Qt::RichText);
+    UserPrompt::current()->inform(UserPrompt::Critical, WriteFailure::title(), unwritten, Qt::PlainText);
     return false;
 }

@@ -1,8 +1,10 @@
 #include "documents/xlsxwriter.h"
 
-#include <QCoreApplication>
+#include "db/writefailure.h"
+
 #include <QFile>
 #include <QtDebug>
+#include <cerrno>
 #include <xlsxwriter.h>
 
 namespace xlsxwriter {
@@ -50,10 +52,10 @@ XlsxWriter::~XlsxWriter()
 
 bool XlsxWriter::save(const QString& fileName)
 {
+    // The workbook is written into a temporary file first; a failure there
+    // is told for the file the user chose, with the system's reason.
     if (!m_workbook) {
-        setErrorString(QCoreApplication::translate(
-                           "ExcelWriter", "Die Datei '%1' konnte nicht geschrieben werden: %2")
-                           .arg(fileName, m_tempDir->errorString()));
+        setErrorString(WriteFailure::text(fileName));
         return false;
     }
     if (!m_closed) {
@@ -61,20 +63,19 @@ bool XlsxWriter::save(const QString& fileName)
         // The library needs a sheet to write a valid workbook.
         if (m_sheetNames.isEmpty())
             workbook_add_worksheet(m_workbook, nullptr);
+        errno = 0;
         const lxw_error error = workbook_close(m_workbook);
         if (error != LXW_NO_ERROR) {
+            const int reason = errno;
+            qWarning() << "XlsxWriter: the workbook was not written:" << lxw_strerror(error);
             QFile::remove(m_tempFile);
-            setErrorString(QCoreApplication::translate(
-                               "ExcelWriter", "Die Datei '%1' konnte nicht geschrieben werden: %2")
-                               .arg(fileName, QString::fromUtf8(lxw_strerror(error))));
+            setErrorString(WriteFailure::text(fileName, QFileDevice::WriteError, reason));
             return false;
         }
     }
     QFile written(m_tempFile);
     if (!written.open(QIODevice::ReadOnly)) {
-        setErrorString(QCoreApplication::translate(
-                           "ExcelWriter", "Die Datei '%1' konnte nicht geschrieben werden: %2")
-                           .arg(fileName, written.errorString()));
+        setErrorString(WriteFailure::text(fileName, written.error()));
         return false;
     }
     return writeFile(fileName, written.readAll());

@@ -1,6 +1,7 @@
 #include "entries/teskcsvimport.h"
 
 #include "competition/teskdb.h"
+#include "db/chosenfile.h"
 #include "db/textformat.h"
 
 #include <QCoreApplication>
@@ -94,20 +95,27 @@ TeskCsvImport::TeskCsvImport(const QString& fileName, const OptionsChooser& choo
     : TeskImport(fileName)
     , m_file(fileName)
 {
-    if (!m_file.open(QIODevice::ReadOnly)) {
+    // Only a regular file: the list is read on the calling thread, which a
+    // named pipe or a device would hold.
+    ChosenFile chosen(fileName);
+    if (chosen.kind() != ChosenFile::Kind::Regular && chosen.kind() != ChosenFile::Kind::NotOpened) {
+        m_errorText = chosen.refusal().toHtmlEscaped() + QStringLiteral("<br><br>");
+        return;
+    }
+    if (!chosen.openInto(m_file)) {
         m_errorText = teskcsvimport::ImportText::tr("Die Datei '%1' konnte nicht geöffnet werden.")
                           .arg(fileName.toHtmlEscaped())
             + QStringLiteral("<br><br>");
         return;
     }
-    TeskCsvImportOptions chosen;
-    if (!chooser || !chooser(rewind(), chosen)) {
+    TeskCsvImportOptions options;
+    if (!chooser || !chooser(rewind(), options)) {
         m_errorText = teskcsvimport::ImportText::tr("Der Import wurde abgebrochen, da keine Zuordnung der "
                                      "Spalten gewählt wurde.")
             + QStringLiteral("<br><br>");
         return;
     }
-    m_options = chosen;
+    m_options = options;
     m_ready = true;
     qDebug() << "TeskCsvImport index map" << m_options.columnMap << "flags"
              << m_options.masterDataFlags;

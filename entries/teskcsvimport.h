@@ -71,7 +71,8 @@ public:
         std::function<bool(const QStringList& header, TeskCsvImportOptions& options)>;
 
     // Opens the file and, when it could be opened, lets the chooser assign
-    // the columns. A file that cannot be opened or options that were not
+    // the columns. A file that cannot be opened, one that is no regular
+    // file (a named pipe, a device, a folder) or options that were not
     // chosen leave the importer not ready: errorText() says why and every
     // import step fails without reading anything.
     TeskCsvImport(const QString& fileName, const OptionsChooser& chooser);

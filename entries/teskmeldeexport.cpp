@@ -7,6 +7,7 @@
 #include "db/competition.h"
 #include "db/textformat.h"
 #include "db/userprompt.h"
+#include "db/writefailure.h"
 #include "entries/entryfilewriter.h"
 #include "entries/teskxmlconverter.h"
 #include "entries/teskxmlimport.h"
@@ -24,9 +25,7 @@
 #include <cerrno>
 #include <chrono>
 #include <condition_variable>
-#include <cstring>
 #include <mutex>
-#include <sys/statvfs.h>
 #include <thread>
 #include <unistd.h>
 
@@ -62,19 +61,10 @@ qint64 logoFileBytes(qint64 pictureBytes)
 static_assert(LogoRule::maxTextCharacters(0) <= XmlInputCheck::maxTextLength,
               "a logo the import keeps is a text the import reads");
 
-// The title of the exporter's notices (the class name, not translated).
+// The title of the exporter's notices: the program's name.
 QString noticeTitle()
 {
-    return QStringLiteral("TeskMeldeExport");
-}
-
-// Whether the file system holding path has no block left for the user
-// (asked where the failure itself did not say why).
-bool noSpaceLeft(const QString& path)
-{
-    struct statvfs space {};
-    const QByteArray folder = QFile::encodeName(QFileInfo(path).absolutePath());
-    return ::statvfs(folder.constData(), &space) == 0 && space.f_bavail == 0;
+    return WriteFailure::title();
 }
 
 // Appends the club with that id, read from the database, unless the list
@@ -695,31 +685,9 @@ void TeskMeldeExport::leaveOut(const Club& club, const QString& reason, const ch
 
 QString TeskMeldeExport::writeFailure(const QFileDevice& file, int errorNumber)
 {
-    const QString full = tr("Auf dem Datenträger ist kein Platz mehr frei. Die Datei wurde nicht gespeichert, eine "
-                            "ältere Datei dieses Namens bleibt, wie sie war.");
-    // The toolkit says a full disk as a shortage of resources only where a
-    // write took nothing at all.
-    const QFileDevice::FileError error = file.error();
-    if (error == QFileDevice::ResourceError || errorNumber == ENOSPC || errorNumber == EDQUOT)
-        return full;
-    // A failure the toolkit names itself (opening, renaming).
-    if (error != QFileDevice::NoError && error != QFileDevice::UnspecifiedError && error != QFileDevice::WriteError)
-        return file.errorString();
-    // A limit on the size of a file (the user's, or the file system's)
-    // takes part of a block and refuses the rest, as a full disk does.
-    if (errorNumber == EFBIG)
-        return tr("Die Datei wäre größer, als das System einer Datei erlaubt (eine Grenze der Dateigröße). Die "
-                  "Datei wurde nicht gespeichert, eine ältere Datei dieses Namens bleibt, wie sie war.");
-    // A disk that took part of a block and refused the rest leaves the
-    // toolkit without a reason ("Unknown error"): the system's reason, or
-    // else the file system's free space, tells it, in a whole sentence.
-    if (errorNumber != 0)
-        return tr("Die Datei konnte nicht geschrieben werden (%1). Sie wurde nicht gespeichert, eine ältere Datei "
-                  "dieses Namens bleibt, wie sie war.")
-            .arg(QString::fromLocal8Bit(std::strerror(errorNumber)));
-    if (noSpaceLeft(file.fileName()))
-        return full;
-    return file.errorString();
+    // Only a complete file replaces the chosen one.
+    return WriteFailure::text(file, errorNumber) + QLatin1Char(' ')
+        + tr("Sie wurde nicht gespeichert, eine ältere Datei dieses Namens bleibt, wie sie war.");
 }
 
 bool TeskMeldeExport::saveDocument()

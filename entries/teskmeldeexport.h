@@ -88,9 +88,10 @@ public:
     // The file the last successful export wrote; empty when none was.
     QString writtenFile() const { return m_writtenFile; }
 
-    // What the user is told of a file that could not be written (a full
-    // disk or quota said as such); errorNumber is the system's reason
-    // (errno) where the failed write left it, 0 where it is not known.
+    // What the user is told of a file that could not be written (see
+    // WriteFailure), and that an older file of its name stays; errorNumber
+    // is the system's reason (errno) where the failed write left it, 0
+    // where it is not known.
     static QString writeFailure(const QFileDevice& file, int errorNumber = 0);
 
 private:

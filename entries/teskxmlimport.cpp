@@ -69,6 +69,10 @@ TeskXmlImport::TeskXmlImport(const QString& fileName)
     case XmlFileReading::Outcome::NotOpened:
         m_errorText = QCoreApplication::translate("AddressImport", "file couldn't be opened");
         return;
+    case XmlFileReading::Outcome::NotRegular:
+        // The error texts of the importers are shown as rich text.
+        m_errorText = reading.refusal().toHtmlEscaped();
+        return;
     case XmlFileReading::Outcome::Stopped:
         // Nothing of the file is taken: the flow says that the database
         // stays as it was.

@@ -5,10 +5,11 @@
 // (errorText() says so, nothing is read). Every reading operation then
 // works on the parsed document through the importer's own converter.
 //
-// A file that cannot be opened, is not well-formed XML, fails the check of
-// outside XML (XmlInputCheck) or has another root element is refused:
-// errorText() says why, and every reading operation gives false with
-// nothing read.
+// A file that cannot be opened, is no regular file (a named pipe, a
+// device, a folder: refused before anything is read), is not well-formed
+// XML, fails the check of outside XML (XmlInputCheck) or has another root
+// element is refused: errorText() says why, and every reading operation
+// gives false with nothing read.
 
 #include "entries/teskimport.h"
 #include "entries/teskxmlconverter.h"

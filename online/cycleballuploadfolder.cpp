@@ -4,6 +4,7 @@
 #include "db/club.h"
 #include "db/textformat.h"
 #include "db/userprompt.h"
+#include "db/writefailure.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -133,10 +134,7 @@ bool CycleballUploadFolder::writeFile(const QString& path, const QString& text)
     QSaveFile file(path);
     const QByteArray data = text.toUtf8();
     if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit()) {
-        m_lastError = QCoreApplication::translate("CycleballEU",
-                                                  "Die Datei %1 konnte nicht geschrieben werden:<br>%2")
-                          .arg(QDir::toNativeSeparators(path).toHtmlEscaped(),
-                               file.errorString().toHtmlEscaped());
+        m_lastError = WriteFailure::text(file).toHtmlEscaped();
         file.cancelWriting();
         return false;
     }
@@ -146,5 +144,5 @@ bool CycleballUploadFolder::writeFile(const QString& path, const QString& text)
 void CycleballUploadFolder::report(const QString& text)
 {
     m_lastError = text;
-    UserPrompt::current()->inform(UserPrompt::Critical, QString(), text, Qt::RichText);
+    UserPrompt::current()->inform(UserPrompt::Critical, WriteFailure::title(), text, Qt::RichText);
 }

@@ -6,6 +6,7 @@
 #include "db/gemoprops.h"
 #include "db/textformat.h"
 #include "db/userprompt.h"
+#include "db/writefailure.h"
 #include "online/httpupdatechecker.h"
 #include "widgets/dateidialog.h"
 #include "widgets/platformpaths.h"
@@ -465,7 +466,7 @@ bool DatabaseSwitch::openDatabase(QWidget* window, GemoDB* db)
                 window, window->windowTitle(),
                 QCoreApplication::translate(
                     "ApplicationWindow", "Die Datei '%1' kann nicht angelegt werden!<br><b>%2</b>")
-                    .arg(chosen.toHtmlEscaped(), file.errorString().toHtmlEscaped()));
+                    .arg(chosen.toHtmlEscaped(), WriteFailure::text(file).toHtmlEscaped()));
             return false;
         }
         file.close();
@@ -534,10 +535,12 @@ bool DatabaseSwitch::replaceStandardDB(QWidget* window, GemoDB* db, const QStrin
 
     const QString previous = db->isOpen() ? db->fileName() : QString();
     db->close();
+    errno = 0;
     if (!copy.commit()) {
+        const QString failure = WriteFailure::text(copy, errno);
         if (!previous.isEmpty() && db->open(previous, false))
             GemoProps::instance()->setDB(db);
-        return refuse(copy.errorString());
+        return refuse(failure);
     }
     // The program made the copy itself from a file it had checked: the
     // open trusts it as a file it closed itself.
@@ -571,10 +574,11 @@ bool DatabaseSwitch::saveAs(QWidget* window, const QString& databaseFile)
         return false;
     }
     qDebug("copy file to %s ...", qPrintable(name));
-    errno = 0;
-    const bool ok = copyFileReplacing(databaseFile, name);
+    QString reason;
+    const bool ok = copyFileReplacing(databaseFile, name, &reason);
     if (!ok) {
-        const QString reason = errno != 0 ? qt_error_string(errno) : QCoreApplication::translate("ApplicationWindow", "unbekannter Fehler");
+        if (reason.isEmpty())
+            reason = QCoreApplication::translate("ApplicationWindow", "unbekannter Fehler");
         databaseswitch::criticalBox(
             window, window->windowTitle(),
             QCoreApplication::translate("ApplicationWindow",

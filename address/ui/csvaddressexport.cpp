@@ -5,6 +5,7 @@
 #include "db/club.h"
 #include "db/userprompt.h"
 #include "db/userdatafolder.h"
+#include "db/writefailure.h"
 #include "documents/csvwriter.h"
 #include "documents/excelwriter.h"
 
@@ -189,9 +190,7 @@ bool CsvAddressExport::openTarget(const QString& fileName)
     m_file = std::make_unique<QSaveFile>(fileName);
     if (m_file->open(QIODevice::WriteOnly))
         return true;
-    reportFileError(
-        QCoreApplication::translate("QObject", "Die Datei '%1' konnte nicht geöffent werden."),
-        fileName, m_file->errorString());
+    reportFileError(WriteFailure::text(*m_file));
     m_file.reset();
     return false;
 }
@@ -209,23 +208,17 @@ bool CsvAddressExport::finishTarget(const QString& fileName)
     } else if (m_file) {
         saved = m_file->commit();
         if (!saved)
-            reason = m_file->errorString();
+            reason = WriteFailure::text(*m_file);
         m_file.reset();
     }
     if (!saved)
-        reportFileError(
-            QCoreApplication::translate("QObject", "Die Datei '%1' konnte nicht gespeichert werden."),
-            fileName, reason);
+        reportFileError(reason.isEmpty() ? WriteFailure::text(fileName) : reason);
     return saved;
 }
 
-void CsvAddressExport::reportFileError(const QString& sentence, const QString& fileName,
-                                       const QString& reason) const
+void CsvAddressExport::reportFileError(const QString& failure) const
 {
-    UserPrompt::current()->inform(UserPrompt::Critical, QString(),
-                                  sentence.arg(fileName.toHtmlEscaped()) + QStringLiteral("<p>")
-                                      + reason.toHtmlEscaped(),
-                                  Qt::RichText);
+    UserPrompt::current()->inform(UserPrompt::Critical, WriteFailure::title(), failure, Qt::PlainText);
 }
 
 QString CsvAddressExport::chooseFile(const QString& suggestedName)

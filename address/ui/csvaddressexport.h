@@ -58,8 +58,8 @@ private:
     static QString chooseFile(const QString& suggestedName);
     bool openTarget(const QString& fileName);
     bool finishTarget(const QString& fileName);
-    void reportFileError(const QString& sentence, const QString& fileName,
-                         const QString& reason) const;
+    // Tells why the file could not be written (a WriteFailure sentence).
+    void reportFileError(const QString& failure) const;
 
     AddressDB* m_db;
     std::unique_ptr<QSaveFile> m_file;

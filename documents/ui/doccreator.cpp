@@ -7,6 +7,7 @@
 #include "db/textformat.h"
 #include "db/userprompt.h"
 #include "db/userdatafolder.h"
+#include "db/writefailure.h"
 #include "documents/csvwriter.h"
 #include "documents/excelwriter.h"
 #include "documents/gemodocprinter.h"
@@ -325,7 +326,8 @@ bool DocCreator::writePdf(const QString& fileName, QString* error)
 {
     QTemporaryFile part(fileName + QStringLiteral(".XXXXXX.pdf"));
     if (!part.open()) {
-        *error = part.errorString();
+        // Beside the target: its place says why.
+        *error = WriteFailure::text(fileName, part.error());
         return false;
     }
     part.close();
@@ -338,7 +340,7 @@ bool DocCreator::writePdf(const QString& fileName, QString* error)
             return false;
     }
     if (!part.open()) {
-        *error = part.errorString();
+        *error = WriteFailure::text(fileName, part.error());
         return false;
     }
     const QByteArray content = part.readAll();
@@ -349,7 +351,7 @@ bool DocCreator::writePdf(const QString& fileName, QString* error)
     QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size()
         || !file.commit()) {
-        *error = file.errorString();
+        *error = WriteFailure::text(file);
         return false;
     }
     return true;
@@ -377,10 +379,13 @@ bool DocCreator::writeCsv(const QString& fileName, QString* error)
     return written;
 }
 
-bool DocCreator::writeRtf(const QString& fileName, QString*)
+bool DocCreator::writeRtf(const QString& fileName, QString* error)
 {
     GemoRtfWriter writer;
-    return writer.write(fileName, &m_document, &m_header, m_footer);
+    const bool written = writer.write(fileName, &m_document, &m_header, m_footer);
+    if (!written)
+        *error = writer.errorString();
+    return written;
 }
 
 bool DocCreator::writeOdf(const QString& fileName, QString* error)
@@ -398,7 +403,7 @@ bool DocCreator::writeOdf(const QString& fileName, QString* error)
     QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly) || file.write(archive) != archive.size()
         || !file.commit()) {
-        *error = file.errorString();
+        *error = WriteFailure::text(file);
         return false;
     }
     return true;
@@ -441,7 +446,7 @@ bool DocCreator::writePreparedHtml(const QString& fileName, QString* error)
 
     QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly) || file.write(page) != page.size() || !file.commit()) {
-        *error = file.errorString();
+        *error = WriteFailure::text(file);
         return false;
     }
     return true;
@@ -458,8 +463,7 @@ void DocCreator::finishExport(const QString& fileName, bool written, const QStri
     if (!error.isEmpty())
         text += QLatin1Char('\n') + error;
     // File names are shown as they are, never as markup.
-    UserPrompt::current()->inform(UserPrompt::Critical, QStringLiteral("Dufa - Qt"), text,
-                                  Qt::PlainText);
+    UserPrompt::current()->inform(UserPrompt::Critical, WriteFailure::title(), text, Qt::PlainText);
 }
 
 QSizeF DocCreator::wordPageSize() const
@@ -504,10 +508,9 @@ QString DocCreator::saveFileName(DocCreator* creator, QFileDialog* dialog)
     const QFileInfo file(name);
     const QString folder = file.absolutePath();
     if (!QFileInfo(folder).isWritable()) {
-        QMessageBox box(QMessageBox::Warning, QStringLiteral("Dir"),
-                        tr("Das Verzeichnis ist <b>schreibgeschützt</b>.<br>Die Datei kann nicht "
-                           "angelegt werden!"),
-                        QMessageBox::Ok);
+        QMessageBox box(QMessageBox::Warning, WriteFailure::title(), WriteFailure::text(name), QMessageBox::Ok);
+        // File names are shown as they are, never as markup.
+        box.setTextFormat(Qt::PlainText);
         box.exec();
         return QString();
     }

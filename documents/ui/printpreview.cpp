@@ -1,5 +1,6 @@
 #include "documents/ui/printpreview.h"
 #include "db/userdatafolder.h"
+#include "db/writefailure.h"
 
 #include "widgets/gemobasetext.h"
 #include "widgets/gemoicon.h"
@@ -267,8 +268,8 @@ void PrintPreview::print()
     // only when complete: a failed print leaves an older file untouched.
     QTemporaryFile part(target + QStringLiteral(".XXXXXX.pdf"));
     if (!part.open()) {
-        reportUnwritten(tr("Die PDF-Datei %1 konnte nicht geschrieben werden:\n%2")
-                            .arg(QDir::toNativeSeparators(target), part.errorString()));
+        // Beside the target: its place says why.
+        reportUnwritten(WriteFailure::text(target, part.error()));
         return;
     }
     part.close();
@@ -278,24 +279,24 @@ void PrintPreview::print()
 
     QString error;
     if (!part.open())
-        error = part.errorString();
+        error = WriteFailure::text(target, part.error());
     const QByteArray content = error.isEmpty() ? part.readAll() : QByteArray();
     if (error.isEmpty() && !content.startsWith("%PDF"))
-        error = tr("Es wurde keine Seite gedruckt.");
+        error = tr("Die PDF-Datei %1 konnte nicht geschrieben werden:\n%2")
+                    .arg(QDir::toNativeSeparators(target), tr("Es wurde keine Seite gedruckt."));
     if (error.isEmpty()) {
         QSaveFile file(target);
         if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size()
             || !file.commit())
-            error = file.errorString();
+            error = WriteFailure::text(file);
     }
     if (!error.isEmpty())
-        reportUnwritten(tr("Die PDF-Datei %1 konnte nicht geschrieben werden:\n%2")
-                            .arg(QDir::toNativeSeparators(target), error));
+        reportUnwritten(error);
 }
 
 void PrintPreview::reportUnwritten(const QString& text)
 {
-    QMessageBox box(QMessageBox::Warning, windowTitle(), text, QMessageBox::Ok, this);
+    QMessageBox box(QMessageBox::Warning, WriteFailure::title(), text, QMessageBox::Ok, this);
     // File names are shown as they are, never as markup.
     box.setTextFormat(Qt::PlainText);
     box.exec();
@@ -345,17 +346,18 @@ void PrintPreview::picture()
     QSaveFile file(name);
     QString error;
     if (!file.open(QIODevice::WriteOnly)) {
-        error = file.errorString();
+        error = WriteFailure::text(file);
     } else if (!image.save(&file, QFileInfo(name).suffix().toLatin1().constData())) {
-        error = tr("Das Bildformat \"%1\" wird nicht unterstützt oder das Bild ist zu groß.")
-                    .arg(QFileInfo(name).suffix());
+        error = tr("Das Bild %1 konnte nicht gespeichert werden:\n%2")
+                    .arg(QDir::toNativeSeparators(name),
+                         tr("Das Bildformat \"%1\" wird nicht unterstützt oder das Bild ist zu groß.")
+                             .arg(QFileInfo(name).suffix()));
         file.cancelWriting();
     } else if (!file.commit()) {
-        error = file.errorString();
+        error = WriteFailure::text(file);
     }
     if (!error.isEmpty())
-        reportUnwritten(tr("Das Bild %1 konnte nicht gespeichert werden:\n%2")
-                            .arg(QDir::toNativeSeparators(name), error));
+        reportUnwritten(error);
 }
 
 void PrintPreview::updateNavigation()

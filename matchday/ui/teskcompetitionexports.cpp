@@ -7,6 +7,7 @@
 #include "db/sendmail.h"
 #include "db/userprompt.h"
 #include "db/userdatafolder.h"
+#include "db/writefailure.h"
 #include "documents/ui/teskcertificateexporter.h"
 #include "documents/ui/teskprintdialog.h"
 #include "entries/teskmeldeexport.h"
@@ -134,8 +135,7 @@ bool TeskCompetitionExports::exportHomepage(const QString& fileName)
         TeskHomepage::html(*m_competition, serviceUrl, cycleballDomain, QDate::currentDate());
     QString error;
     if (!TeskHomepage::writeFile(fileName, page, &error)) {
-        UserPrompt::current()->inform(UserPrompt::Critical, QCoreApplication::translate("TeskCompetitionEdit", "Homepage export"), error,
-                                      Qt::PlainText);
+        UserPrompt::current()->inform(UserPrompt::Critical, WriteFailure::title(), error, Qt::PlainText);
         return false;
     }
     QDesktopServices::openUrl(QUrl::fromLocalFile(fileName));

@@ -1,4 +1,5 @@
 #include "filesizelimit.h"
+#include "localfilebait.h"
 #include "testmain.h"
 
 #include "address/registrationfiletypes.h"
@@ -186,6 +187,14 @@ void TestAddress::fileTypeOfUnreadableXml()
     QCOMPARE(registrationFileType(QFileInfo(QDir::current().absoluteFilePath("folder.xml"))), 0);
     // Spreadsheets are known by their suffix alone; the file need not exist.
     QCOMPARE(registrationFileType(QFileInfo(QDir::current().absoluteFilePath("missing.xlsx"))), 12);
+    // A named pipe is never opened: the open would wait for a writer and
+    // hold the file dialog that asks.
+    testsupport::LocalFileBait bait(QStringLiteral("pipe.xml"));
+    if (!bait.valid())
+        QSKIP("no named pipe can be made here");
+    bait.reset();
+    QCOMPARE(registrationFileType(QFileInfo(bait.pipe())), 0);
+    QVERIFY2(!bait.pipeOpened(), "the named pipe was opened");
 }
 
 void TestAddress::suffixesAndNames_data()
@@ -273,8 +282,13 @@ void TestAddress::failedCopyKeepsTarget()
 void TestAddress::copyIntoMissingFolderFails()
 {
     const QString from = writeFile("src.ldb", QByteArray("content"));
-    QVERIFY(!copyFileReplacing(from, QDir::current().absoluteFilePath("no/such/folder/t.ldb")));
+    const QString to = QDir::current().absoluteFilePath("no/such/folder/t.ldb");
+    QString why;
+    QVERIFY(!copyFileReplacing(from, to, &why));
     QCOMPARE(readFile(from), QByteArray("content"));
+    // Why, in the user's language.
+    QCOMPARE(why, QStringLiteral("Die Datei „%1“ konnte nicht geschrieben werden: der Ordner „%2“ existiert nicht.")
+                      .arg(to, QDir::current().absoluteFilePath("no/such/folder")));
 }
 
 void TestAddress::shortCopyIsNeverWhole_data()

@@ -8,7 +8,9 @@
 #include "recordingprompt.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QDomDocument>
+#include <QFileInfo>
 #include <QFileDialog>
 #include <QProcess>
 #include <freexl.h>
@@ -432,33 +434,47 @@ void TestAddressExport::refusals()
 void TestAddressExport::fileCannotBeWritten_data()
 {
     QTest::addColumn<QString>("fileName");
-    QTest::addColumn<QString>("sentence");
-    QTest::newRow("csv") << "list.csv" << "Die Datei '%1' konnte nicht geöffent werden.";
-    QTest::newRow("xlsx") << "list.xlsx" << "Die Datei '%1' konnte nicht gespeichert werden.";
-    QTest::newRow("xls") << "list.xls" << "Die Datei '%1' konnte nicht gespeichert werden.";
+    QTest::addColumn<QString>("reason");
+    const QString missing = QStringLiteral("der Ordner „%1/missing-folder“ existiert nicht.");
+    QTest::newRow("csv, missing folder") << "missing-folder/list.csv" << missing;
+    QTest::newRow("xlsx, missing folder") << "missing-folder/list.xlsx" << missing;
+    QTest::newRow("xls, missing folder") << "missing-folder/list.xls" << missing;
+    QTest::newRow("csv, a folder in the place of the file")
+        << "taken/list.csv" << QStringLiteral("an ihrer Stelle steht ein Ordner.");
+    QTest::newRow("xlsx, a file in the place of the folder")
+        << "a-file/list.xlsx" << QStringLiteral("„%1/a-file“ ist kein Ordner, sondern eine Datei.");
 }
 
-// A file that cannot be written is reported with its reason; the export
-// fails and never claims any address as exported.
+// A file that cannot be written is reported with its reason, in the
+// user's language under the program's name; the export fails and never
+// claims any address as exported.
 void TestAddressExport::fileCannotBeWritten()
 {
     QFETCH(QString, fileName);
-    QFETCH(QString, sentence);
+    QFETCH(QString, reason);
     auto db = matchday::openFreshDb();
     QVERIFY(db);
     Address data(*db);
     QVERIFY(data.ok);
-    const QString target = filePath(QStringLiteral("missing-folder/") + fileName);
+    const QString folder = filePath(QStringLiteral("unwritable"));
+    QVERIFY(QDir(folder).removeRecursively());
+    QVERIFY(QDir().mkpath(folder));
+    QVERIFY(QDir(folder).mkpath(QStringLiteral("taken/list.csv")));
+    {
+        QFile file(QDir(folder).filePath(QStringLiteral("a-file")));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    }
+    const QString target = QDir(folder).filePath(fileName);
+    QCoreApplication::setApplicationName(QStringLiteral("Tesk"));
 
     RecordingPrompt prompt;
     QVERIFY(!runExport(*db, data.ids, target, prompt));
     QCOMPARE(prompt.levels(), QList<UserPrompt::Level>{UserPrompt::Critical});
-    const QString expectedStart = QLatin1Char('|') + sentence.arg(target) + QStringLiteral("<p>");
-    QVERIFY2(prompt.lastText().startsWith(expectedStart), qPrintable(prompt.lastText()));
-    QVERIFY(prompt.lastText().size() > expectedStart.size());
+    QCOMPARE(prompt.lastText(), QStringLiteral("Tesk|Die Datei „%1“ konnte nicht geschrieben werden: ").arg(target)
+                                    + reason.arg(folder));
     for (const QString& text : prompt.seen())
         QVERIFY2(!text.contains(QStringLiteral("exportiert")), qPrintable(text));
-    QVERIFY(!QFile::exists(target));
+    QVERIFY(QFileInfo(target).isDir() || !QFile::exists(target));
 }
 
 void TestAddressExport::nameSuffixDecides_data()

@@ -98,6 +98,8 @@ private:
 
 void TestCertificates::init()
 {
+    // As the program names itself: the title of its notices.
+    QCoreApplication::setApplicationName(QStringLiteral("Tesk"));
     QVERIFY(m_data.open(QString::fromLatin1(QTest::currentTestFunction())));
     m_dir = std::make_unique<QTemporaryDir>(testsupport::homePath() + QStringLiteral("/out-XXXXXX"));
     QVERIFY(m_dir->isValid());
@@ -288,9 +290,11 @@ void TestCertificates::unusableFile()
     testsupport::RecordingPrompt prompt;
     const QString file = outPath(QStringLiteral("fehlt/urkunden.txt"));
     QVERIFY(!TeskCertificateExport::writeCertificates(competition, file));
-    QCOMPARE(prompt.seen().size(), 1);
-    QVERIFY2(prompt.lastText().startsWith(QStringLiteral("|Die Datei kann nicht verwendet werden<br>")),
-             qPrintable(prompt.lastText()));
+    // Said in the user's language under the program's name.
+    QCOMPARE(prompt.seen(),
+             QStringList(QStringLiteral("Tesk|Die Datei „%1“ konnte nicht geschrieben werden: der Ordner „%2“ existiert "
+                                        "nicht.")
+                             .arg(file, outPath(QStringLiteral("fehlt")))));
     QVERIFY(!QFile::exists(file));
 }
 
@@ -314,10 +318,10 @@ void TestCertificates::writeFailureKeepsOldFile()
         written = TeskCertificateExport::writeCertificates(competition, file);
     }
     QVERIFY2(!written, TeskCertificateExport::certificateText(competition).toUtf8());
-    QCOMPARE(prompt.seen().size(), 1);
-    QVERIFY2(prompt.lastText().startsWith(
-                 QStringLiteral("|Die Datei konnte nicht vollständig geschrieben werden<br>")),
-             qPrintable(prompt.lastText()));
+    QCOMPARE(prompt.seen(),
+             QStringList(QStringLiteral("Tesk|Die Datei „%1“ konnte nicht geschrieben werden: sie wäre größer, als das "
+                                        "System einer Datei erlaubt (eine Grenze der Dateigröße).")
+                             .arg(file)));
     QCOMPARE(prompt.levels(), QList<UserPrompt::Level> { UserPrompt::Critical });
     QCOMPARE(readAll(file), QByteArray("alte Daten\n"));
     QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files), QStringList { "voll.txt" });

@@ -647,7 +647,11 @@ void TestCsvHtmlWriter::failedWriteKeepsOlderFile()
         }
     }
     QVERIFY(!written);
-    QVERIFY2(error.contains(file), qPrintable(error));
+    // Said in the user's language, with the system's reason.
+    const QString unwritten = QStringLiteral("Die Datei „%1“ konnte nicht geschrieben werden: ");
+    QCOMPARE(error, unwritten.arg(file)
+                        + QStringLiteral("sie wäre größer, als das System einer Datei erlaubt (eine Grenze der "
+                                         "Dateigröße)."));
     QCOMPARE(test_csvhtmlwriter::readAll(file), older);
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QFileInfo(file).fileName()});
 
@@ -656,8 +660,14 @@ void TestCsvHtmlWriter::failedWriteKeepsOlderFile()
     QVERIFY(QDir().mkpath(folder));
     const bool intoFolder = suffix == "csv" ? csv.write(folder, doc.get()) : html.write(folder, doc.get());
     QVERIFY(!intoFolder);
-    QVERIFY(!(suffix == "csv" ? csv.errorString() : html.errorString()).isEmpty());
+    QCOMPARE(suffix == "csv" ? csv.errorString() : html.errorString(),
+             unwritten.arg(folder) + QStringLiteral("an ihrer Stelle steht ein Ordner."));
     QVERIFY(QFileInfo(folder).isDir());
+    const QString missing = dir.filePath(QStringLiteral("fehlt/Spielplan.") + suffix);
+    QVERIFY(!(suffix == "csv" ? csv.write(missing, doc.get()) : html.write(missing, doc.get())));
+    QCOMPARE(suffix == "csv" ? csv.errorString() : html.errorString(),
+             unwritten.arg(missing)
+                 + QStringLiteral("der Ordner „%1“ existiert nicht.").arg(dir.filePath(QStringLiteral("fehlt"))));
 
     // And a good write afterwards replaces the older file.
     QVERIFY(suffix == "csv" ? csv.write(file, doc.get()) : html.write(file, doc.get()));

@@ -245,6 +245,8 @@ private:
 
 void TestDocCreator::initTestCase()
 {
+    // As the program names itself: the title of its notices.
+    QCoreApplication::setApplicationName(QStringLiteral("Tesk"));
     m_props.reset(new GemoProps);
     m_db.reset(new GemoDB);
     QVERIFY(m_db->open(testsupport::homePath() + QStringLiteral("/settings.ldb"), false));
@@ -449,8 +451,9 @@ void TestDocCreator::unwritableFolderIsRefused()
     creator.pdf();
 
     QCOMPARE(m_answerer->seen(),
-             QStringList{ QStringLiteral("Dir|Das Verzeichnis ist <b>schreibgeschützt</b>.<br>Die "
-                                         "Datei kann nicht angelegt werden!") });
+             QStringList{ QStringLiteral("Tesk|Die Datei „%1“ konnte nicht geschrieben werden: der Ordner „%2“ "
+                                         "existiert nicht.")
+                              .arg(file, target(QStringLiteral("fehlt"))) });
     QVERIFY(creator.kinds.isEmpty());
     QVERIFY(m_opened.isEmpty());
     QVERIFY(!QFileInfo::exists(file));
@@ -535,12 +538,14 @@ void TestDocCreator::failedOutputIsReportedNotOpened()
     QVERIFY(m_opened.isEmpty());
     QVERIFY(!QFileInfo::exists(file));
     QCOMPARE(prompt.levels(), QList<UserPrompt::Level>{ UserPrompt::Critical });
-    const QString expected = QStringLiteral("Dufa - Qt|Die Daten %1 konnten nicht erstellt werden!")
-                                 .arg(QDir::toNativeSeparators(file));
-    QVERIFY2(prompt.lastText().startsWith(expected), qPrintable(prompt.lastText()));
-    if (!reason.isEmpty())
-        QVERIFY2(prompt.lastText().endsWith(QLatin1Char('\n') + reason),
-                 qPrintable(prompt.lastText()));
+    // A folder gone is said as such, in the user's language, under the
+    // program's name.
+    if (reason.isEmpty())
+        reason = QStringLiteral("Die Datei „%1“ konnte nicht geschrieben werden: der Ordner „%2“ existiert nicht.")
+                     .arg(file, folder);
+    QCOMPARE(prompt.lastText(), QStringLiteral("Tesk|Die Daten %1 konnten nicht erstellt werden!\n")
+                                        .arg(QDir::toNativeSeparators(file))
+                                    + reason);
     if (!paintedOnly)
         QVERIFY(QDir(m_dir->path()).entryList(QDir::Files).isEmpty());
     else

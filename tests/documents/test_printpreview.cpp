@@ -92,6 +92,12 @@ class TestPrintPreview : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase()
+    {
+        // As the program names itself: the title of its notices.
+        QCoreApplication::setApplicationName(QStringLiteral("Tesk"));
+    }
+
     void previewPrinterRecordsPages()
     {
         PreviewPrinter printer;
@@ -391,9 +397,17 @@ private slots:
         answerer.answer(QMessageBox::Ok);
         test_printpreview::toolAction(preview, QStringLiteral("Picture"))->trigger();
         QTRY_COMPARE(answerer.pending(), 0);
-        QVERIFY2(answerer.lastText().contains(QStringLiteral("konnte nicht gespeichert werden")),
-                 qPrintable(answerer.lastText()));
-        QVERIFY(answerer.lastText().contains(QDir::toNativeSeparators(name)));
+        // Under the program's name; a folder missing is said as such, in
+        // the user's language.
+        if (older)
+            QVERIFY2(answerer.lastText().startsWith(QStringLiteral("Tesk|Das Bild %1 konnte nicht gespeichert werden")
+                                                        .arg(QDir::toNativeSeparators(name))),
+                     qPrintable(answerer.lastText()));
+        else
+            QCOMPARE(answerer.lastText(),
+                     QStringLiteral("Tesk|Die Datei „%1“ konnte nicht geschrieben werden: der Ordner „%2“ existiert "
+                                    "nicht.")
+                         .arg(name, folder.absoluteFilePath(QStringLiteral("fehlt"))));
         if (older)
             QCOMPARE(test_printpreview::contentOf(name), QByteArray("ALT"));
         else
@@ -401,6 +415,30 @@ private slots:
         // Nothing half-written is left behind.
         const QStringList left = folder.entryList(QDir::Files);
         QCOMPARE(left, older ? QStringList{ fileName } : QStringList());
+    }
+
+    // A PDF file whose folder is missing is told why, in the user's
+    // language under the program's name; nothing is left behind.
+    void pdfIntoMissingFolderIsToldWhy()
+    {
+        test_printpreview::Document document(2);
+        PrintPreview preview;
+        connect(&preview, &PrintPreview::paintRequested, &document, &test_printpreview::Document::paint);
+        preview.show();
+        QTRY_COMPARE(preview.pageCountLabel()->text(), QStringLiteral("/ 2"));
+        QDir folder(QDir::current().absoluteFilePath(QStringLiteral("pdf-missing")));
+        QVERIFY(folder.mkpath(QStringLiteral(".")));
+        const QString name = folder.absoluteFilePath(QStringLiteral("fehlt/plan.pdf"));
+
+        DialogAnswerer answerer;
+        testsupport::answerSaveFile(answerer, name);
+        answerer.answer(QMessageBox::Ok);
+        test_printpreview::toolAction(preview, QStringLiteral("PDF"))->trigger();
+        QTRY_COMPARE(answerer.pending(), 0);
+        QCOMPARE(answerer.lastText(),
+                 QStringLiteral("Tesk|Die Datei „%1“ konnte nicht geschrieben werden: der Ordner „%2“ existiert nicht.")
+                     .arg(name, folder.absoluteFilePath(QStringLiteral("fehlt"))));
+        QCOMPARE(folder.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
     }
 
     // The PDF file is written beside the target and replaces it only when

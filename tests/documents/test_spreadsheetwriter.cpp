@@ -784,12 +784,15 @@ void TestSpreadsheetWriter::failures()
         QVERIFY(!writer.errorString().isEmpty());
         QVERIFY(!QFile::exists(path(QStringLiteral("bericht.csv"))));
     }
-    // A folder that does not exist: saving fails with a reason.
+    // A folder that does not exist: saving fails with the reason, in the
+    // user's language.
     for (const QString& name :
          {QStringLiteral("fehlt/bericht.xlsx"), QStringLiteral("fehlt/bericht.xls")}) {
         GemoExcelWriter writer;
         QVERIFY(!writer.write(path(name), &b.doc));
-        QVERIFY(writer.errorString().contains(path(name)));
+        QCOMPARE(writer.errorString(),
+                 QStringLiteral("Die Datei „%1“ konnte nicht geschrieben werden: der Ordner „%2“ existiert nicht.")
+                     .arg(path(name), path(QStringLiteral("fehlt"))));
     }
     // The same writer succeeds afterwards and forgets the old reason.
     GemoExcelWriter writer;

@@ -1053,7 +1053,11 @@ void TestWorkbook::olderFileSurvivesFailedSave()
         saved = writer->save(file);
     }
     QVERIFY(!saved);
-    QVERIFY(writer->errorString().contains(file));
+    // Said in the user's language, with the system's reason.
+    QCOMPARE(writer->errorString(),
+             QStringLiteral("Die Datei „%1“ konnte nicht geschrieben werden: sie wäre größer, als das System einer "
+                            "Datei erlaubt (eine Grenze der Dateigröße).")
+                 .arg(file));
     QFile f(file);
     QVERIFY(f.open(QIODevice::ReadOnly));
     QCOMPARE(f.readAll(), older);

@@ -1331,15 +1331,22 @@ private slots:
             const QString told = TeskMeldeExport::writeFailure(partly, reason);
             QVERIFY2(told.contains(QStringLiteral("kein Platz mehr")), qPrintable(told));
         }
-        // Any other reason of the system's in a whole sentence.
+        // Any other reason of the system's in a whole sentence of the
+        // user's language, not in the system's words.
         const QString io = TeskMeldeExport::writeFailure(partly, EIO);
-        QVERIFY2(io.contains(QString::fromLocal8Bit(std::strerror(EIO)))
-                     && io.contains(QStringLiteral("nicht gespeichert")),
+        QVERIFY2(io.contains(QStringLiteral("der Datenträger meldet einen Fehler beim Schreiben"))
+                     && io.contains(QStringLiteral("nicht gespeichert"))
+                     && !io.contains(QString::fromLocal8Bit(std::strerror(EIO))),
                  qPrintable(io));
-        // Any other failure keeps the toolkit's text.
-        QFile missing(QDir(testsupport::homePath()).filePath(QStringLiteral("no/such/folder/file.xml")));
+        // A failure the toolkit names itself is said by the file's place,
+        // never in the toolkit's words.
+        const QString folder = QDir(testsupport::homePath()).filePath(QStringLiteral("no/such/folder"));
+        QFile missing(QDir(folder).filePath(QStringLiteral("file.xml")));
         QVERIFY(!missing.open(QIODevice::WriteOnly));
-        QCOMPARE(TeskMeldeExport::writeFailure(missing), missing.errorString());
+        QCOMPARE(TeskMeldeExport::writeFailure(missing),
+                 QStringLiteral("Die Datei „%1“ konnte nicht geschrieben werden: der Ordner „%2“ existiert nicht. Sie "
+                                "wurde nicht gespeichert, eine ältere Datei dieses Namens bleibt, wie sie war.")
+                     .arg(missing.fileName(), folder));
     }
 };
 

@@ -9,6 +9,7 @@
 #include "matchdaydb.h"
 #include "menuids.h"
 #include "craftedpictures.h"
+#include "localfilebait.h"
 #include "programfolder.h"
 #include "app/teskapplication.h"
 #include "app/applicationwindow.h"
@@ -23,6 +24,7 @@
 #include "address/ui/vereinselector.h"
 #include "entries/teskimport.h"
 #include "entries/teskxmlimport.h"
+#include "entries/xmlfilereading.h"
 #include "entries/ui/teskcsvimportoptionsdialog.h"
 #include "entries/ui/teskdateidialog.h"
 #include "entries/ui/teskimportdialog.h"
@@ -59,8 +61,11 @@
 #include <QTranslator>
 #include <QUrlQuery>
 #include <QWindow>
+#include <chrono>
+#include <condition_variable>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include "testpaths.h"
 #include "machinewait.h"
 #include "helddecoding.h"
@@ -1490,6 +1495,125 @@ private slots:
         QCOMPARE(matchday::storedClubNames(&m_db), QStringList());
         QCOMPARE(m_db.count("sportler"), 0);
         QCOMPARE(teamCount(&m_db), 0);
+    }
+
+    // Only a regular file is read: a named pipe (which sends nothing until
+    // someone writes into it), a device that never ends or ends at once,
+    // or a folder is refused before anything is read, by name and kind,
+    // in one box; nobody opened the pipe, nothing is stored.
+    void fileOfAnotherKindIsRefusedBeforeReading_data()
+    {
+        QTest::addColumn<int>("format");
+        QTest::addColumn<QString>("kind");
+        for (int format : { 15, 14 }) {
+            const char* type = format == 15 ? "xml" : "csv";
+            for (const char* kind : { "named pipe", "folder", "/dev/zero", "/dev/null" })
+                QTest::addRow("%s: %s", type, kind) << format << QString::fromLatin1(kind);
+        }
+    }
+
+    void fileOfAnotherKindIsRefusedBeforeReading()
+    {
+        QFETCH(int, format);
+        QFETCH(QString, kind);
+        const QString suffix = format == 15 ? QStringLiteral("xml") : QStringLiteral("csv");
+        testsupport::LocalFileBait bait(QStringLiteral("pipe.") + suffix);
+        if (!bait.valid())
+            QSKIP("no named pipe can be made here");
+        QString path = kind;
+        QString refusal;
+        const QString device = QStringLiteral("„%1“ ist keine gespeicherte Datei, sondern ein Gerät. Es wird nicht "
+                                              "gelesen; bitte wählen Sie eine gespeicherte Datei.");
+        if (kind == QLatin1String("named pipe")) {
+            path = bait.pipe();
+            refusal = QStringLiteral("„%1“ ist keine gespeicherte Datei, sondern eine benannte Pipe, die erst Daten "
+                                     "liefert, wenn ein anderes Programm hineinschreibt. Sie wird nicht gelesen; "
+                                     "bitte wählen Sie eine gespeicherte Datei.")
+                          .arg(path);
+        } else if (kind == QLatin1String("folder")) {
+            path = homeFile(QStringLiteral("folder.") + suffix);
+            QVERIFY(QDir().mkpath(path));
+            refusal = QStringLiteral("„%1“ ist ein Ordner, keine Datei. Bitte wählen Sie eine Datei.").arg(path);
+        } else {
+            refusal = device.arg(path);
+        }
+        Club stored;
+        stored.setName(QStringLiteral("Schon Da"));
+        QVERIFY(m_db.insertVerein(stored) > 0);
+        bait.reset();
+
+        TeskImportDialog flow(false);
+        chooseInFileDialog(format, path);
+        m_answerer.answer(QMessageBox::Ok); // the refusal
+        QVERIFY(!flow.import(&m_db, true));
+        QTRY_COMPARE(m_answerer.seen().size(), 1);
+        const QString told = format == 15 ? QStringLiteral("<html>") + refusal.toHtmlEscaped()
+                                                + QStringLiteral("<p>Die Datenbank wurde nicht verändert.</html>")
+                                          : refusal.toHtmlEscaped() + QStringLiteral("<br><br>");
+        QCOMPARE(seenTexts(), QStringList(told));
+        QVERIFY2(!bait.pipeOpened(), "the named pipe was opened");
+        QCOMPARE(matchday::storedClubNames(&m_db), QStringList({ "Schon Da" }));
+    }
+
+    // Cancel while a read of the file waits (a file system that does not
+    // answer): the import ends at once as cancelled, the window having
+    // turned while the read waited, and its thread never waits for the
+    // read; the reading, let go later, ends and gives back what it held.
+    void cancelWhileAReadWaitsEndsAtOnce()
+    {
+        struct Gate
+        {
+            std::mutex mutex;
+            std::condition_variable changed;
+            bool entered = false;
+            bool open = false;
+            bool openedByDeadline = false;
+        };
+        auto gate = std::make_shared<Gate>();
+        const std::weak_ptr<Gate> watched = gate;
+        XmlFileReading::setPieceReadingForTest([gate](int, char*, qint64) -> qint64 {
+            std::unique_lock<std::mutex> lock(gate->mutex);
+            gate->entered = true;
+            // A hang of the import still ends the test, with its message.
+            if (!gate->changed.wait_for(lock, std::chrono::milliseconds(testsupport::machineWaitMs),
+                                        [&gate] { return gate->open; }))
+                gate->openedByDeadline = true;
+            return 0;
+        });
+        auto restore = qScopeGuard([] { XmlFileReading::setPieceReadingForTest({}); });
+        testsupport::RecordingPrompt prompt;
+        int stepsWhileWaiting = 0;
+        prompt.cancelProgressWhen([&gate, &stepsWhileWaiting](int, int) {
+            std::lock_guard<std::mutex> lock(gate->mutex);
+            if (gate->entered)
+                ++stepsWhileWaiting;
+            return stepsWhileWaiting >= 3;
+        });
+
+        TeskImportDialog flow(false);
+        chooseInFileDialog(15, m_entryFile);
+        QVERIFY(!flow.import(&m_db, true));
+        XmlFileReading::setPieceReadingForTest({});
+        {
+            std::lock_guard<std::mutex> lock(gate->mutex);
+            QVERIFY2(!gate->openedByDeadline, "the import waited for the read");
+            QVERIFY(gate->entered && !gate->open);
+        }
+        QCOMPARE(stepsWhileWaiting, 3);
+        QCOMPARE(prompt.progressSeen(), QStringList({ "Import|Die Datei wird gelesen." }));
+        QCOMPARE(prompt.seen().size(), 1);
+        QCOMPARE(prompt.lastText().section(QLatin1Char('|'), 1),
+                 QStringLiteral("<html>Der Import wurde beim Lesen der Datei abgebrochen.<p>Die Datenbank wurde nicht "
+                                "verändert.</html>"));
+        QCOMPARE(matchday::storedClubNames(&m_db), QStringList());
+
+        {
+            std::lock_guard<std::mutex> lock(gate->mutex);
+            gate->open = true;
+        }
+        gate->changed.notify_all();
+        gate.reset();
+        QTRY_VERIFY2(watched.expired(), "the reading kept what it held");
     }
 
     // A competition whose responsible person and one slot's team are not in

@@ -89,6 +89,7 @@ class TestMeldeExport : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void init();
     void cleanup();
 
@@ -140,6 +141,12 @@ private:
     int m_nordHall = 0;
     int m_ostHall = 0;
 };
+
+void TestMeldeExport::initTestCase()
+{
+    // As the program names itself: the title of its notices.
+    QCoreApplication::setApplicationName(QStringLiteral("Tesk"));
+}
 
 void TestMeldeExport::init()
 {
@@ -402,7 +409,7 @@ void TestMeldeExport::entryRefusedBeforeItsFile()
     QVERIFY(league ? !out->exportLeague(entered, club, 2027, m_ostHall)
                    : !out->exportTournament(entered, club, tournament()));
     QVERIFY(m_proposed.isEmpty());
-    QCOMPARE(prompt.seen(), QStringList { QStringLiteral("TeskMeldeExport|") + text });
+    QCOMPARE(prompt.seen(), QStringList { QStringLiteral("Tesk|") + text });
     QVERIFY(!QFile::exists(file));
 }
 
@@ -476,7 +483,15 @@ void TestMeldeExport::failuresKeepTheOlderFile_data()
     QTest::newRow("a team that cannot be written")
         << 1 << "Nicht alle Mannschaften konnten exportiert werden, die Datei wurde nicht gespeichert.<br>"
                 "invalid clubID 999 for athlete ";
-    QTest::newRow("folder that cannot be written") << 2 << "";
+    // Said in the user's language, naming what stands in the way.
+    const QString notWritten = QStringLiteral("Die Datei „%1“ konnte nicht geschrieben werden: %2 Sie wurde nicht "
+                                              "gespeichert, eine ältere Datei dieses Namens bleibt, wie sie war.");
+    QTest::newRow("a file in the place of the folder")
+        << 2 << notWritten.arg(QStringLiteral("%1/meldung.xml/meldung.xml"),
+                               QStringLiteral("„%1/meldung.xml“ ist kein Ordner, sondern eine Datei."));
+    QTest::newRow("missing folder") << 3
+                                    << notWritten.arg(QStringLiteral("%1/fehlt/meldung.xml"),
+                                                      QStringLiteral("der Ordner „%1/fehlt“ existiert nicht."));
 }
 
 void TestMeldeExport::failuresKeepTheOlderFile()
@@ -495,18 +510,23 @@ void TestMeldeExport::failuresKeepTheOlderFile()
         const int stray = addPerson(QStringLiteral("Tom"), QStringLiteral("<Tiger> & Co"), 999);
         QVERIFY(stray > 0);
         teamIds << addTeam(QStringLiteral("Streuner"), { m_carl, m_dora }, { stray });
-    } else {
+    } else if (failure == 2) {
         // A "folder" that is a file: no temporary file can be made there.
         file = path(QStringLiteral("meldung.xml/meldung.xml"));
+    } else {
+        file = path(QStringLiteral("fehlt/meldung.xml"));
     }
+    text.replace(QLatin1String("%1"), m_folder->path());
     testsupport::RecordingPrompt prompt;
-    if (failure != 2)
+    if (failure < 2)
         prompt.answerYes();   // replace the older file
     auto out = exporter(file);
     QVERIFY(!out->exportLeague(teams(teamIds), club, 2026, 0));
     QVERIFY(out->writtenFile().isEmpty());
     QCOMPARE(prompt.levels(), QList<UserPrompt::Level> { UserPrompt::Critical });
-    QVERIFY(prompt.lastText().startsWith(QStringLiteral("TeskMeldeExport|") + text));
+    if (failure >= 2)
+        QCOMPARE(prompt.lastText(), QStringLiteral("Tesk|") + text);
+    QVERIFY(prompt.lastText().startsWith(QStringLiteral("Tesk|") + text));
     if (failure == 1) {
         // The person's name is shown as text, not as markup (the database
         // keeps "&" as "+").
@@ -618,7 +638,7 @@ void TestMeldeExport::competitionWithoutResponsibleMail()
     const QString file = path(QStringLiteral("dm.xml"));
     QVERIFY(!exporter(file)->exportCompetition(c));
     QCOMPARE(prompt.seen(),
-             QStringList { QStringLiteral("TeskMeldeExport|Die email Adresse des Verantwortlichen ist ungültig.<br>") });
+             QStringList { QStringLiteral("Tesk|Die email Adresse des Verantwortlichen ist ungültig.<br>") });
     QVERIFY(!QFile::exists(file));
 
     // Without a responsible person every check fails.
@@ -661,7 +681,11 @@ void TestMeldeExport::competitionEditorOffersMailOnlyAfterSuccess()
                  QStringLiteral("|Wollen Sie die Wettkampfdatei jetzt an alle Verantwortlichen schicken?"));
         QVERIFY(readAll(file).startsWith(fileHead));
     } else {
-        QVERIFY(prompt.lastText().startsWith(QStringLiteral("TeskMeldeExport|")));
+        QCOMPARE(prompt.lastText(),
+                 QStringLiteral("Tesk|Die Datei „%1“ konnte nicht geschrieben werden: „%2“ ist kein Ordner, sondern "
+                                "eine Datei. Sie wurde nicht gespeichert, eine ältere Datei dieses Namens bleibt, wie "
+                                "sie war.")
+                     .arg(file, path(QStringLiteral("blocker"))));
         QCOMPARE(prompt.levels(), QList<UserPrompt::Level> { UserPrompt::Critical });
     }
 }

@@ -497,6 +497,19 @@ private slots:
         QVERIFY(!QFile::exists(created));
         QVERIFY(!QFile::exists(typed));
 
+        // A new file whose folder is missing: why, in the user's language.
+        const QString lost = file(QStringLiteral("fehlt/brandnew.ldb"));
+        m_answerer.handleNext(dbtest::chooseFile(lost));
+        m_answerer.answer(QMessageBox::Yes);
+        m_answerer.answer(QMessageBox::Ok); // the failure
+        QVERIFY(!m_frame->openDatabase(m_db.get()));
+        QVERIFY2(m_answerer.lastText().contains(
+                     QStringLiteral("<b>Die Datei „%1“ konnte nicht geschrieben werden: der Ordner „%2“ existiert "
+                                    "nicht.</b>")
+                         .arg(lost, file(QStringLiteral("fehlt")))),
+                 qPrintable(m_answerer.lastText()));
+        QVERIFY(!QFile::exists(lost));
+
         m_answerer.handleNext(dbtest::chooseFile(typed));
         m_answerer.answer(QMessageBox::Yes);
         m_answerer.answer(QMessageBox::Ok);  // the alternative notice
@@ -561,6 +574,11 @@ private slots:
         m_answerer.handleNext(dbtest::defaultButton());
         QVERIFY(!m_frame->openDatabase(m_db.get()));
         QVERIFY(seenText().contains(QStringLiteral("nicht</b> als Standard Datenbank übernommen")));
+        // Why, in the user's language.
+        QVERIFY2(seenText().contains(QStringLiteral("<b>Die Datei „%1“ konnte nicht geschrieben werden: an ihrer Stelle "
+                                                    "steht ein Ordner.</b>")
+                                         .arg(dbtest::standardFile())),
+                 qPrintable(seenText()));
         QVERIFY(m_db->isOpen());
         QCOMPARE(m_db->fileName(), alt);
         QCOMPARE(dbtest::alternative(), alt);
@@ -667,6 +685,13 @@ private slots:
         QCOMPARE(prompt.progressSeen(), progress);
         QVERIFY(prompt.progressInOrder());
         QVERIFY2(prompt.seen().isEmpty(), qPrintable(prompt.seen().join(QLatin1Char('\n'))));
+        // A write refused is said with the system's reason, in the user's
+        // language.
+        if (way == QLatin1String("write refused while copied"))
+            QVERIFY2(m_answerer.lastText().contains(QStringLiteral("konnte nicht geschrieben werden: sie wäre größer, "
+                                                                   "als das System einer Datei erlaubt (eine Grenze "
+                                                                   "der Dateigröße).")),
+                     qPrintable(m_answerer.lastText()));
         if (failed)
             QVERIFY2(m_answerer.lastText().contains(QStringLiteral("nicht</b> als Standard Datenbank übernommen")),
                      qPrintable(m_answerer.lastText()));
@@ -749,12 +774,16 @@ private slots:
         QVERIFY(GemoProps::instance()->set("AFTER", "written"));
         QCOMPARE(dbtest::valueIn(dbtest::standardFile(), "AFTER"), QStringLiteral("written"));
 
-        // A target that cannot be written: the system's reason is shown.
+        // A target that cannot be written: why is shown, in the user's
+        // language.
         m_answerer.clearSeen();
         m_answerer.handleNext(exportTo(m_folder + QStringLiteral("/no/such/folder/x.ldb")));
         m_answerer.handleNext(dbtest::defaultButton());
         QVERIFY(!frame.saveAs());
-        QVERIFY2(seenText().contains(QStringLiteral("Die Sicherung ist fehlgeschlagen!<br><br><b>No such file")),
+        QVERIFY2(seenText().contains(QStringLiteral("Die Sicherung ist fehlgeschlagen!<br><br><b>Die Datei „%1/no/such/"
+                                                    "folder/x.ldb“ konnte nicht geschrieben werden: der Ordner „%1/no/"
+                                                    "such/folder“ existiert nicht.</b>")
+                                         .arg(m_folder)),
                  qPrintable(seenText()));
     }
 };

@@ -154,10 +154,14 @@ void TestCompetitionOptions::unwritableHomepageIsReportedAndNotOpened()
     TeskCompetitionExports exports(&editor, &competition, [] { return true; });
     const QString file =
         QDir(testsupport::homePath()).filePath(QStringLiteral("missing/dir/Liga.html"));
+    QCoreApplication::setApplicationName(QStringLiteral("Tesk"));
     QVERIFY(!exports.exportHomepage(file));
     QVERIFY(m_opened.isEmpty());
     QCOMPARE(prompt.levels(), QList<UserPrompt::Level>{ UserPrompt::Critical });
-    QVERIFY(prompt.lastText().startsWith(QStringLiteral("Homepage export|")));
+    // In the user's language, under the program's name.
+    QCOMPARE(prompt.lastText(),
+             QStringLiteral("Tesk|Die Datei „%1“ konnte nicht geschrieben werden: der Ordner „%2“ existiert nicht.")
+                 .arg(file, QDir(testsupport::homePath()).filePath(QStringLiteral("missing/dir"))));
     QVERIFY(!QFile::exists(file));
 }
 

@@ -742,14 +742,20 @@ void TestUploadExport::failuresAreReportedAndNotCounted_data()
     QTest::addColumn<QStringList>("written");
     QTest::addColumn<QString>("report");
 
-    QTest::newRow("read-only folder") << Obstacle::ReadOnlyFolder << QStringList() << "|Das Verzeichnis ";
-    QTest::newRow("chosen folder is a file") << Obstacle::FolderIsAFile << QStringList() << "|Das Verzeichnis ";
+    // Under the program's name; a file not written is told why, in the
+    // user's language (%1: the chosen folder).
+    const QString taken = QStringLiteral("Tesk|Die Datei „%1/%2“ konnte nicht geschrieben werden: an ihrer Stelle "
+                                         "steht ein Ordner.");
+    QTest::newRow("read-only folder") << Obstacle::ReadOnlyFolder << QStringList() << "Tesk|Das Verzeichnis ";
+    QTest::newRow("chosen folder is a file") << Obstacle::FolderIsAFile << QStringList() << "Tesk|Das Verzeichnis ";
     QTest::newRow("short name leaving the folder")
-        << Obstacle::TraversalShortName << QStringList { "Pokal_f2" } << "|Das Kürzel <b>../x</b>";
+        << Obstacle::TraversalShortName << QStringList { "Pokal_f2" } << "Tesk|Das Kürzel <b>../x</b>";
     QTest::newRow("competition file not written")
-        << Obstacle::BlockedCompetitionFile << QStringList { "Pokal_f2" } << "|Die Datei ";
+        << Obstacle::BlockedCompetitionFile << QStringList { "Pokal_f2" }
+        << taken.arg(QStringLiteral("%1"), QStringLiteral("Pokal_f1/edb_f1.txt"));
     QTest::newRow("clubs file not written")
-        << Obstacle::BlockedClubsFile << QStringList { "Pokal_f1", "Pokal_f2" } << "|Die Datei ";
+        << Obstacle::BlockedClubsFile << QStringList { "Pokal_f1", "Pokal_f2" }
+        << taken.arg(QStringLiteral("%1"), QStringLiteral("rbodb_Vereine.txt"));
 }
 
 void TestUploadExport::failuresAreReportedAndNotCounted()
@@ -759,6 +765,8 @@ void TestUploadExport::failuresAreReportedAndNotCounted()
     QFETCH(QString, report);
     testsupport::RecordingPrompt prompt;
     const QDir folder(chosen());
+    QCoreApplication::setApplicationName(QStringLiteral("Tesk"));
+    report.replace(QLatin1String("%1"), chosen());
 
     QString firstOid = QStringLiteral("f1");
     switch (obstacle) {

@@ -431,10 +431,13 @@ void TestUploadFiles::writeFailureReported_data()
 {
     QTest::addColumn<QString>("obstacle");
     QTest::addColumn<QString>("message");
+    // Said in the user's language, under the program's name.
+    const QString taken = QStringLiteral("Tesk|Die Datei „%1/%2“ konnte nicht geschrieben werden: an ihrer Stelle "
+                                         "steht ein Ordner.<p>Der Wettbewerb <b>Pokal Nord</b> wurde nicht exportiert.");
     QTest::newRow("competition file name taken by a folder")
-        << "Pokal_Nord/edb_pn26.txt" << "Die Datei";
+        << "Pokal_Nord/edb_pn26.txt" << taken;
     QTest::newRow("match-plan file name taken by a folder")
-        << "Pokal_Nord/pn26_2.rbt" << "Die Datei";
+        << "Pokal_Nord/pn26_2.rbt" << taken;
     QTest::newRow("competition folder name taken by a file") << "Pokal_Nord" << "Das Verzeichnis";
     QTest::newRow("read-only chosen folder") << "" << "Das Verzeichnis";
 }
@@ -463,6 +466,7 @@ void TestUploadFiles::writeFailureReported()
     }
 
     CycleballUploadFolder folder(sandbox());
+    QCoreApplication::setApplicationName(QStringLiteral("Tesk"));
     QCOMPARE(folder.writeCompetition(c), CycleballUploadFolder::Outcome::Failed);
     QCOMPARE(folder.written(), 0);
     QCOMPARE(prompt.pending(), 0);
@@ -470,7 +474,10 @@ void TestUploadFiles::writeFailureReported()
     // information before it.
     QCOMPARE(prompt.levels().count(UserPrompt::Critical), 1);
     QCOMPARE(prompt.levels().last(), UserPrompt::Critical);
-    QVERIFY2(prompt.lastText().section(QLatin1Char('|'), 1).startsWith(message), qPrintable(prompt.lastText()));
+    if (message.startsWith(QLatin1String("Tesk|")))
+        QCOMPARE(prompt.lastText(), message.arg(sandbox(), obstacle));
+    else
+        QVERIFY2(prompt.lastText().section(QLatin1Char('|'), 1).startsWith(message), qPrintable(prompt.lastText()));
     QCOMPARE(folder.lastError(), prompt.lastText().section(QLatin1Char('|'), 1));
 
     // The shared files fail the same way when their names are taken.

@@ -35,12 +35,13 @@ namespace testsupport {
 class LocalFileBait
 {
 public:
-    LocalFileBait()
+    // The pipe's name tells the kind of file it poses as.
+    explicit LocalFileBait(const QString& pipeName = QStringLiteral("pipe.css"))
     {
 #ifdef Q_OS_LINUX
         if (!m_dir.isValid())
             return;
-        m_pipe = m_dir.filePath(QStringLiteral("pipe.css"));
+        m_pipe = m_dir.filePath(pipeName);
         m_file = m_dir.filePath(QStringLiteral("readable.css"));
         QFile readable(m_file);
         if (::mkfifo(QFile::encodeName(m_pipe).constData(), 0600) != 0

@@ -716,6 +716,25 @@
     </message>
 </context>
 <context>
+    <name>ChosenFile</name>
+    <message>
+        <source>„%1“ ist ein Ordner, keine Datei. Bitte wählen Sie eine Datei.</source>
+        <translation>“%1” is a folder, not a file. Please choose a file.</translation>
+    </message>
+    <message>
+        <source>„%1“ ist keine gespeicherte Datei, sondern eine benannte Pipe, die erst Daten liefert, wenn ein anderes Programm hineinschreibt. Sie wird nicht gelesen; bitte wählen Sie eine gespeicherte Datei.</source>
+        <translation>“%1” is not a stored file but a named pipe, which delivers data only once another program writes into it. It is not read; please choose a stored file.</translation>
+    </message>
+    <message>
+        <source>„%1“ ist keine gespeicherte Datei, sondern ein Gerät. Es wird nicht gelesen; bitte wählen Sie eine gespeicherte Datei.</source>
+        <translation>“%1” is not a stored file but a device. It is not read; please choose a stored file.</translation>
+    </message>
+    <message>
+        <source>„%1“ ist keine gespeicherte Datei. Sie wird nicht gelesen; bitte wählen Sie eine gespeicherte Datei.</source>
+        <translation>“%1” is not a stored file. It is not read; please choose a stored file.</translation>
+    </message>
+</context>
+<context>
     <name>Club</name>
     <message>
         <source>Name:</source>
@@ -1020,10 +1039,6 @@
     <message>
         <source>Das Verzeichnis %1 konnten icht angelegt werden</source>
         <translation>The folder %1 could not be created</translation>
-    </message>
-    <message>
-        <source>Die Datei %1 konnte nicht geschrieben werden:&lt;br&gt;%2</source>
-        <translation>The file %1 could not be written:&lt;br&gt;%2</translation>
     </message>
     <message>
         <source>Die Adresse %1 gehört nicht zu %2 und wird nicht verwendet.</source>
@@ -1428,20 +1443,12 @@
         <translation>The file %1 could not be created!</translation>
     </message>
     <message>
-        <source>Das Verzeichnis ist &lt;b&gt;schreibgeschützt&lt;/b&gt;.&lt;br&gt;Die Datei kann nicht angelegt werden!</source>
-        <translation>The folder is &lt;b&gt;read-only&lt;/b&gt;.&lt;br&gt;The file cannot be created!</translation>
-    </message>
-    <message>
         <source>Datei existiert</source>
         <translation>File exists</translation>
     </message>
 </context>
 <context>
     <name>ExcelWriter</name>
-    <message>
-        <source>Die Datei &apos;%1&apos; konnte nicht geschrieben werden: %2</source>
-        <translation>The file &apos;%1&apos; could not be written: %2</translation>
-    </message>
     <message>
         <source>… [gekürzt]</source>
         <translation>… [cut]</translation>
@@ -1542,13 +1549,6 @@
     <message>
         <source>DE</source>
         <translation>EN</translation>
-    </message>
-</context>
-<context>
-    <name>GemoCsvWriter</name>
-    <message>
-        <source>Die Datei &apos;%1&apos; konnte nicht geschrieben werden: %2</source>
-        <translation>The file &apos;%1&apos; could not be written: %2</translation>
     </message>
 </context>
 <context>
@@ -1760,13 +1760,6 @@
     <message>
         <source>Die Datei &apos;%1&apos; ist keine Excel-Datei (.xlsx oder .xls).</source>
         <translation>The file &apos;%1&apos; is not an Excel file (.xlsx or .xls).</translation>
-    </message>
-</context>
-<context>
-    <name>GemoHtmlWriter</name>
-    <message>
-        <source>Die Datei &apos;%1&apos; konnte nicht geschrieben werden: %2</source>
-        <translation>The file &apos;%1&apos; could not be written: %2</translation>
     </message>
 </context>
 <context>
@@ -2449,14 +2442,6 @@ Do you want to replace it?</translation>
         <source>Es ist jedoch ein Fehler aufgetreten. Bitte kontrollieren Sie die Daten!</source>
         <translation>However, an error occurred. Please check the data!</translation>
     </message>
-    <message>
-        <source>Die Datei &apos;%1&apos; konnte nicht geöffent werden.</source>
-        <translation>The file &apos;%1&apos; could not be opened.</translation>
-    </message>
-    <message>
-        <source>Die Datei &apos;%1&apos; konnte nicht gespeichert werden.</source>
-        <translation>The file &apos;%1&apos; could not be saved.</translation>
-    </message>
 </context>
 <context>
     <name>QPlatformTheme</name>
@@ -2777,14 +2762,6 @@ Do you want to replace it?</translation>
         <translation>Invalid competition data</translation>
     </message>
     <message>
-        <source>Die Datei kann nicht verwendet werden</source>
-        <translation>The file cannot be used</translation>
-    </message>
-    <message>
-        <source>Die Datei konnte nicht vollständig geschrieben werden</source>
-        <translation>The file could not be written completely</translation>
-    </message>
-    <message>
         <source>Urkunden</source>
         <translation>Certificates</translation>
     </message>
@@ -3057,10 +3034,6 @@ Do you want to replace it?</translation>
     <message>
         <source>dd.MM.yyyy</source>
         <translation>MM/dd/yyyy</translation>
-    </message>
-    <message>
-        <source>Die Datei %1 kann nicht geschrieben werden: %2</source>
-        <translation>The file %1 cannot be written: %2</translation>
     </message>
     <message>
         <source>Die Daten wurden bearbeitet!&lt;br&gt;Bitte speichern Sie diese vor dem Drucken ab.</source>
@@ -4087,20 +4060,8 @@ systems</translation>
         <translation>stored value damaged</translation>
     </message>
     <message>
-        <source>Auf dem Datenträger ist kein Platz mehr frei. Die Datei wurde nicht gespeichert, eine ältere Datei dieses Namens bleibt, wie sie war.</source>
-        <translation>The disk is full. The file was not saved; an older file of that name stays as it was.</translation>
-    </message>
-    <message>
         <source>Die Datei wurde gespeichert, ohne die Logos dieser Vereine, die der Import nicht übernähme:</source>
         <translation>The file was saved without the logos of these clubs, which the import would not keep:</translation>
-    </message>
-    <message>
-        <source>Die Datei wäre größer, als das System einer Datei erlaubt (eine Grenze der Dateigröße). Die Datei wurde nicht gespeichert, eine ältere Datei dieses Namens bleibt, wie sie war.</source>
-        <translation>The file would be larger than the system allows a file to be (a limit on the file size). The file was not saved; an older file of this name stays as it was.</translation>
-    </message>
-    <message>
-        <source>Die Datei konnte nicht geschrieben werden (%1). Sie wurde nicht gespeichert, eine ältere Datei dieses Namens bleibt, wie sie war.</source>
-        <translation>The file could not be written (%1). It was not saved; an older file of this name stays as it was.</translation>
     </message>
     <message>
         <source>Es ist kein Team angehakt.</source>
@@ -4109,6 +4070,10 @@ systems</translation>
     <message>
         <source>Es ist kein Meldeverein gewählt.</source>
         <translation>No entering club is chosen.</translation>
+    </message>
+    <message>
+        <source>Sie wurde nicht gespeichert, eine ältere Datei dieses Namens bleibt, wie sie war.</source>
+        <translation>It was not saved; an older file of this name stays as it was.</translation>
     </message>
 </context>
 <context>
@@ -5128,6 +5093,61 @@ marks</translation>
     <message>
         <source>das &lt;b&gt;Datum&lt;/b&gt; wurde geändert&lt;br&gt;</source>
         <translation>the &lt;b&gt;date&lt;/b&gt; was changed&lt;br&gt;</translation>
+    </message>
+</context>
+<context>
+    <name>WriteFailure</name>
+    <message>
+        <source>Die Datei „%1“ konnte nicht geschrieben werden: auf dem Datenträger ist kein Platz mehr frei.</source>
+        <translation>The file “%1” could not be written: the disk is full.</translation>
+    </message>
+    <message>
+        <source>Die Datei „%1“ konnte nicht geschrieben werden: der Datenträger ist schreibgeschützt.</source>
+        <translation>The file “%1” could not be written: the disk is read-only.</translation>
+    </message>
+    <message>
+        <source>Die Datei „%1“ konnte nicht geschrieben werden: sie wäre größer, als das System einer Datei erlaubt (eine Grenze der Dateigröße).</source>
+        <translation>The file “%1” could not be written: it would be larger than the system allows a file to be (a limit on the file size).</translation>
+    </message>
+    <message>
+        <source>Die Datei „%1“ konnte nicht geschrieben werden: der Datenträger meldet einen Fehler beim Schreiben.</source>
+        <translation>The file “%1” could not be written: the disk reports an error while writing.</translation>
+    </message>
+    <message>
+        <source>Die Datei „%1“ konnte nicht geschrieben werden: ihr Name ist zu lang.</source>
+        <translation>The file “%1” could not be written: its name is too long.</translation>
+    </message>
+    <message>
+        <source>Die Datei „%1“ konnte nicht geschrieben werden: an ihrer Stelle steht ein Ordner.</source>
+        <translation>The file “%1” could not be written: a folder stands in its place.</translation>
+    </message>
+    <message>
+        <source>Die Datei „%1“ konnte nicht geschrieben werden: „%2“ ist kein Ordner, sondern eine Datei.</source>
+        <translation>The file “%1” could not be written: “%2” is not a folder but a file.</translation>
+    </message>
+    <message>
+        <source>Die Datei „%1“ konnte nicht geschrieben werden: der Ordner „%2“ existiert nicht.</source>
+        <translation>The file “%1” could not be written: the folder “%2” does not exist.</translation>
+    </message>
+    <message>
+        <source>Die Datei „%1“ konnte nicht geschrieben werden: in den Ordner „%2“ darf das Programm nicht schreiben.</source>
+        <translation>The file “%1” could not be written: the program may not write into the folder “%2”.</translation>
+    </message>
+    <message>
+        <source>Die Datei „%1“ konnte nicht geschrieben werden: die vorhandene Datei dieses Namens ist schreibgeschützt.</source>
+        <translation>The file “%1” could not be written: the existing file of this name is write-protected.</translation>
+    </message>
+    <message>
+        <source>Die Datei „%1“ konnte nicht geschrieben werden: das Programm darf sie dort nicht schreiben.</source>
+        <translation>The file “%1” could not be written: the program may not write it there.</translation>
+    </message>
+    <message>
+        <source>Die Datei „%1“ konnte nicht geschrieben werden (Fehlernummer %2 des Systems).</source>
+        <translation>The file “%1” could not be written (system error number %2).</translation>
+    </message>
+    <message>
+        <source>Die Datei „%1“ konnte nicht geschrieben werden.</source>
+        <translation>The file “%1” could not be written.</translation>
     </message>
 </context>
 <context>
