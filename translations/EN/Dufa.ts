@@ -680,6 +680,10 @@
         <source>Die Datei wurde seit ihrer Prüfung verändert, oder ein anderes Programm verwendet sie gerade. Öffnen Sie sie noch einmal.</source>
         <translation>The file was changed since it was checked, or another program is using it. Open it again.</translation>
     </message>
+    <message>
+        <source>Das Ersetzen der &lt;b&gt;Standard Datenbank&lt;/b&gt; wurde abgebrochen.&lt;br&gt;Die bisherigen Daten bleiben unverändert.</source>
+        <translation>Replacing the &lt;b&gt;standard database&lt;/b&gt; was cancelled.&lt;br&gt;The previous data stay unchanged.</translation>
+    </message>
 </context>
 <context>
     <name>Athlete</name>
@@ -1410,6 +1414,26 @@
     <message>
         <source>Datei existiert</source>
         <translation>File exists</translation>
+    </message>
+    <message>
+        <source>Das Erstellen des Dokuments wurde abgebrochen.</source>
+        <translation>Creating the document was cancelled.</translation>
+    </message>
+    <message>
+        <source>Die Datei „%1“ wurde nicht geschrieben, die ältere Datei dieses Namens bleibt, wie sie war.</source>
+        <translation>The file “%1” was not written; the older file of that name stays as it was.</translation>
+    </message>
+    <message>
+        <source>Die Datei „%1“ wurde nicht angelegt.</source>
+        <translation>The file “%1” was not created.</translation>
+    </message>
+    <message>
+        <source>Es wurde nichts gedruckt.</source>
+        <translation>Nothing was printed.</translation>
+    </message>
+    <message>
+        <source>Die Vorschau wird nicht gezeigt.</source>
+        <translation>The preview is not shown.</translation>
     </message>
 </context>
 <context>
@@ -2969,6 +2993,10 @@ Do you want to replace it?</translation>
         <source>fehlerhafter Eintrag auf Zeile %1</source>
         <translation>faulty entry on line %1</translation>
     </message>
+    <message>
+        <source>Das Lesen der Logos wurde abgebrochen. Die Mannschaften werden ohne ihre Logos gezeigt.</source>
+        <translation>Reading the logos was cancelled. The teams are shown without their logos.</translation>
+    </message>
 </context>
 <context>
     <name>TeskCompetitionAdmin</name>
@@ -4077,6 +4105,14 @@ systems</translation>
     <message>
         <source>Es ist kein Meldeverein gewählt.</source>
         <translation>No entering club is chosen.</translation>
+    </message>
+    <message>
+        <source>Der Export wurde abgebrochen. Die Datei „%1“ wurde nicht geschrieben, die ältere Datei dieses Namens bleibt, wie sie war.</source>
+        <translation>The export was cancelled. The file “%1” was not written; the older file of that name stays as it was.</translation>
+    </message>
+    <message>
+        <source>Der Export wurde abgebrochen. Die Datei „%1“ wurde nicht angelegt.</source>
+        <translation>The export was cancelled. The file “%1” was not created.</translation>
     </message>
 </context>
 <context>
