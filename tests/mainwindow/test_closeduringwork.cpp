@@ -323,24 +323,26 @@ void CloseDuringWorkTest::closeTellsTheWorksEndFirst()
     if (QTest::currentTestFailed())
         return;
     QVERIFY2(prompt.closeAsked(), qPrintable(prompt.progressSeen().join(QLatin1Char('\n'))));
-    QCOMPARE(m_answerer.pending(), 0);
-    QVERIFY2(m_answerer.unanswered().isEmpty(), qPrintable(m_answerer.unanswered().join(QLatin1Char('\n'))));
-    // The work's word came while the main window was still open.
-    const QString notices = prompt.told().join(QLatin1Char('\n'));
-    if (told.isEmpty()) {
-        QVERIFY2(prompt.told().isEmpty(), qPrintable(notices));
-    } else {
-        int at = -1;
-        for (int i = 0; i < prompt.told().size() && at < 0; ++i) {
+    // The work's word, however late it came, came while the main window was
+    // still open.
+    const auto toldAt = [&prompt, &told] {
+        for (int i = 0; i < prompt.told().size(); ++i) {
             if (prompt.told().at(i).contains(told))
-                at = i;
+                return i;
         }
-        QVERIFY2(at >= 0, qPrintable(notices));
-        QVERIFY2(prompt.toldWhileShown().at(at), qPrintable(notices));
+        return -1;
+    };
+    if (!told.isEmpty()) {
+        QTRY_VERIFY2(toldAt() >= 0, qPrintable(prompt.told().join(QLatin1Char('\n'))));
+        QVERIFY2(prompt.toldWhileShown().at(toldAt()), "told after the main window closed");
     }
     // Then the close is followed, and the program closes every window.
     QTRY_VERIFY(!m_window->isVisible());
     QTRY_VERIFY(!sentinel.isVisible());
+    QCOMPARE(m_answerer.pending(), 0);
+    QVERIFY2(m_answerer.unanswered().isEmpty(), qPrintable(m_answerer.unanswered().join(QLatin1Char('\n'))));
+    if (told.isEmpty())
+        QVERIFY2(prompt.told().isEmpty(), qPrintable(prompt.told().join(QLatin1Char('\n'))));
 }
 
 void CloseDuringWorkTest::exportTheEntry(bool older)
