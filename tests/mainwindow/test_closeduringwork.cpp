@@ -36,6 +36,7 @@
 #include "widgets/helpviewer.h"
 
 #include <QButtonGroup>
+#include <QEventLoop>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
@@ -213,6 +214,19 @@ private:
         hands.start();
         window->setMainWindow(1);
         QTRY_VERIFY(worked && !admin);
+    }
+
+    // Runs start as the program's main loop runs a click of the user:
+    // inside an event loop, so that the boxes of the work run in loops of
+    // their own above it.
+    static void fromTheEventLoop(const std::function<void()>& start)
+    {
+        QEventLoop loop;
+        QTimer::singleShot(0, &loop, [&] {
+            start();
+            loop.quit();
+        });
+        loop.exec();
     }
 
     void exportTheEntry(bool older);
@@ -451,7 +465,7 @@ void CloseDuringWorkTest::openFromTheMenu(Work work)
     m_answerer.answer(QMessageBox::Ok); // the word
     QAction* open = testsupport::actionWithId(m_window->fileMenu(), TeskApplication::OpenId);
     QVERIFY(open);
-    open->trigger();
+    fromTheEventLoop([open] { open->trigger(); });
     // The standard database stays open and unchanged, the chosen file too.
     QVERIFY(db->isOpen());
     QCOMPARE(db->fileName(), standard);
@@ -475,9 +489,11 @@ void CloseDuringWorkTest::openCompetitionWithLogos()
         QVERIFY(box);
         box->button(QMessageBox::Ok)->click();
     });
-    auto* editor = new TeskCompetitionEdit(db, competition);
-    editor->setAttribute(Qt::WA_DeleteOnClose);
-    editor->show();
+    fromTheEventLoop([db, &competition] {
+        auto* editor = new TeskCompetitionEdit(db, competition);
+        editor->setAttribute(Qt::WA_DeleteOnClose);
+        editor->show();
+    });
     QTRY_COMPARE(m_answerer.pending(), 0);
 }
 
@@ -501,7 +517,7 @@ void CloseDuringWorkTest::makeDocumentWithPictures()
     dialog->choiceButtons()->button(0)->click();
     m_answerer.handleNext(dbtest::chooseFile(path));
     m_answerer.answer(QMessageBox::Ok); // the document's word
-    dialog->pdfButton()->click();
+    fromTheEventLoop([dialog] { dialog->pdfButton()->click(); });
     QVERIFY(!QFile::exists(path));
 }
 
