@@ -466,6 +466,13 @@ void TeskCompetition::updateLogos(int slot) const
             return progress->step(done, total);
         });
     }
+    // Told once the progress has gone: the Cancel may stand for the
+    // closing of the program, which follows once it is read.
+    if (!read)
+        UserPrompt::current()->inform(
+            UserPrompt::Information, QCoreApplication::translate("TeskCompetition", "Logos der Mannschaften"),
+            QCoreApplication::translate("TeskCompetition", "Das Lesen der Logos wurde abgebrochen. Die Mannschaften "
+                                                           "werden ohne ihre Logos gezeigt."));
     for (int s : qAsConst(updated))
         logos[s - 1] = read ? slotLogo(s) : QImage();
     m_logosGeneration = generation;

@@ -285,14 +285,18 @@ bool GemoDB::cancelUpgrade(const QString& path, const QString& previous, bool pr
 bool GemoDB::refuseOpen(const QString& path, bool created, const QString& fault)
 {
     if (m_openCancelled) {
-        // The user's own choice: no error box. The previous file, if any,
-        // is still open; without one the program has none, and says so.
+        // The user's own choice: no error box, but a word of which
+        // database is open now (the Cancel may stand for the closing of the
+        // program, which follows once it is read). The previous file, if
+        // any, is still open; without one the program has none.
         qDebug() << "GemoDB: open cancelled:" << path;
-        if (!m_handle) {
-            showMessage(openReport(path, m_errorText + QLatin1Char('\n') + noDatabaseText()),
-                        UserPrompt::Information);
+        showMessage(openReport(path, m_errorText + QLatin1Char('\n')
+                                   + (m_handle ? tr("Die bisherige Datenbank bleibt geöffnet: %1")
+                                                     .arg(QDir::toNativeSeparators(m_fileName))
+                                               : noDatabaseText())),
+                    UserPrompt::Information);
+        if (!m_handle)
             emit newDB();
-        }
         return false;
     }
     // A file this open made and could not set up is removed again.

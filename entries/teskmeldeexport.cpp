@@ -431,8 +431,24 @@ bool TeskMeldeExport::goOn()
 {
     if (turn())
         return true;
-    // Cancelled: the older file stays as it was.
+    return giveUpCancelled();
+}
+
+bool TeskMeldeExport::giveUpCancelled()
+{
+    // Said before anything else happens: a Cancel may stand for the
+    // closing of the program, which follows once the user has read it.
+    const QString fileName = m_file ? m_file->fileName() : QString();
+    const bool older = !fileName.isEmpty() && QFileInfo::exists(fileName);
     discardFile();
+    const QString name = QFileInfo(fileName).fileName();
+    UserPrompt::current()->inform(
+        UserPrompt::Information, tr("Export"),
+        older ? tr("Der Export wurde abgebrochen. Die Datei „%1“ wurde nicht geschrieben, die ältere Datei dieses "
+                   "Namens bleibt, wie sie war.")
+                    .arg(name)
+              : tr("Der Export wurde abgebrochen. Die Datei „%1“ wurde nicht angelegt.").arg(name),
+        Qt::PlainText);
     return false;
 }
 
@@ -516,10 +532,8 @@ bool TeskMeldeExport::writeClub(const Club& club, const QDomElement& record, boo
         }
         return m_writer->written();
     });
-    if (cancelled) {
-        discardFile();
-        return false;
-    }
+    if (cancelled)
+        return giveUpCancelled();
     return writtenSoFar();
 }
 
@@ -642,8 +656,7 @@ bool TeskMeldeExport::storedLogo(const Club& club, QByteArray& picture)
     read.clear();
     if (cancelled) {
         picture.clear();
-        discardFile();
-        return false;
+        return giveUpCancelled();
     }
     LogoRule::Verdict verdict = judged;
     if (unpacked == StoredPictureStream::Outcome::NoPicture && !cutBeforeItsLength && !packedAfterNone) {
@@ -711,10 +724,10 @@ bool TeskMeldeExport::saveDocument()
         return false;
     bool cancelled = false;
     const QString refusal = readBackAside(m_writer->skeleton(), cancelled);
-    if (cancelled || !goOn()) {
-        discardFile();
+    if (cancelled)
+        return giveUpCancelled();
+    if (!goOn())
         return false;
-    }
     if (!refusal.isEmpty()) {
         refuseReadBack(refusal);
         return false;
@@ -724,10 +737,10 @@ bool TeskMeldeExport::saveDocument()
     // held the window a tenth of a second for 30 MB. A failure here shows
     // again there.
     const int handle = m_file->handle();
-    if (!aside([handle] { ::fdatasync(handle); }) || !goOn()) {
-        discardFile();
+    if (!aside([handle] { ::fdatasync(handle); }))
+        return giveUpCancelled();
+    if (!goOn())
         return false;
-    }
     // Only a complete file replaces the chosen one.
     errno = 0;
     const bool written = m_file->commit();

@@ -18,7 +18,8 @@
 // length, the length it states, its picture's first bytes); only one the
 // import may keep is unpacked, and no further than the import keeps. The
 // file's room is reckoned as the writer writes it. An export of many clubs shows its
-// progress and may be cancelled; the window turns between the clubs,
+// progress and may be cancelled (the user is then told that the file was
+// not written, and whether an older one stays); the window turns between the clubs,
 // between the parts of a logo read from the database, and every few
 // hundred kilobytes of a logo unpacked and written, and while the finished
 // file is read back as the import reads it and written through to the disk
@@ -175,6 +176,9 @@ private:
     // The same, the file kept for the caller to give up (amid the
     // writer's work).
     bool turn();
+    // Gives up the file for the user's Cancel and tells what became of
+    // it (the older file kept, or none made); false.
+    bool giveUpCancelled();
     // True while everything handed to the file was written; else the
     // failure told and the file given up.
     bool writtenSoFar();

@@ -522,7 +522,14 @@ bool DatabaseSwitch::replaceStandardDB(QWidget* window, GemoDB* db, const QStrin
     QString why;
     switch (databaseswitch::copyWithProgress(chosen, copy, why)) {
     case FileCopy::Stopped:
-        // The user's own choice: nothing to report.
+        // The user's own choice, told all the same: the Cancel may stand
+        // for the closing of the program, which follows once it is read.
+        UserPrompt::current()->inform(
+            UserPrompt::Information, window->windowTitle(),
+            QCoreApplication::translate("ApplicationWindow",
+                                        "Das Ersetzen der <b>Standard Datenbank</b> wurde abgebrochen.<br>Die "
+                                        "bisherigen Daten bleiben unverändert."),
+            Qt::RichText);
         return false;
     case FileCopy::Changed:
     case FileCopy::Failed:

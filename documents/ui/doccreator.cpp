@@ -158,15 +158,29 @@ void DocCreator::createDocument()
     m_document.clear();
 }
 
-bool DocCreator::composeDocument()
+bool DocCreator::composeDocument(const QString& notMade)
 {
     m_headerStopped = false;
     createDocument();
-    if (m_headerStopped)
-        return false;
     // Before anything lays the documents out: a refused inline picture is
     // not even parsed as an address there.
-    return PictureDocument::settle(&m_document) && PictureDocument::settle(&m_header);
+    if (!m_headerStopped && PictureDocument::settle(&m_document) && PictureDocument::settle(&m_header))
+        return true;
+    // Told at once: the Cancel may stand for the closing of the program,
+    // which follows once it is read.
+    const QString text = tr("Das Erstellen des Dokuments wurde abgebrochen.") + QLatin1Char(' ') + notMade;
+    UserPrompt::current()->inform(UserPrompt::Information,
+                                  QCoreApplication::translate("PictureDocument", "Dokument erstellen"), text,
+                                  Qt::PlainText);
+    return false;
+}
+
+QString DocCreator::fileNotMade(const QString& fileName)
+{
+    const QString name = QFileInfo(fileName).fileName();
+    return QFileInfo::exists(fileName)
+        ? tr("Die Datei „%1“ wurde nicht geschrieben, die ältere Datei dieses Namens bleibt, wie sie war.").arg(name)
+        : tr("Die Datei „%1“ wurde nicht angelegt.").arg(name);
 }
 
 bool DocCreator::paint(QPainter*)
@@ -184,7 +198,7 @@ void DocCreator::print()
     if (dialog.exec() != QDialog::Accepted)
         return;
     m_outputKind = PageOutput;
-    if (!composeDocument())
+    if (!composeDocument(tr("Es wurde nichts gedruckt.")))
         return;
     QString error;
     if (!printOn(&printer, &error))
@@ -199,7 +213,7 @@ void DocCreator::preview()
     connect(&preview, &PrintPreview::paintRequested, this,
             qOverload<QPrinter*>(&DocCreator::print));
     m_outputKind = PageOutput;
-    if (!composeDocument())
+    if (!composeDocument(tr("Die Vorschau wird nicht gezeigt.")))
         return;
     preview.exec();
 }
@@ -212,7 +226,7 @@ void DocCreator::pdf()
     if (name.isEmpty())
         return;
     m_outputKind = PageOutput;
-    if (!composeDocument())
+    if (!composeDocument(fileNotMade(name)))
         return;
     QString error;
     const bool written = writePdf(name, &error);
@@ -236,7 +250,7 @@ void DocCreator::excel()
 
     const QString suffix = QFileInfo(name).suffix();
     m_outputKind = SpreadsheetFile;
-    if (!composeDocument())
+    if (!composeDocument(fileNotMade(name)))
         return;
     // The spreadsheet writer takes paper and orientation from the page size.
     if (m_orientation == QPrinter::Landscape)
@@ -268,7 +282,7 @@ void DocCreator::word()
 
     const QString suffix = QFileInfo(name).suffix();
     m_outputKind = WordFile;
-    if (!composeDocument())
+    if (!composeDocument(fileNotMade(name)))
         return;
     qDebug() << "document size:" << m_document.size() << "pageSize:" << m_document.pageSize();
     m_document.setPageSize(wordPageSize());

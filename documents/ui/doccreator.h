@@ -115,9 +115,13 @@ protected:
 
 private:
     // createDocument, then the documents' inline pictures judged once;
-    // false when the user stopped the reading of the pictures (nothing is
-    // then printed or written).
-    bool composeDocument();
+    // false when the user stopped the reading of the pictures: nothing is
+    // then printed or written, and the user is told so, notMade saying
+    // what did not come of it.
+    bool composeDocument(const QString& notMade);
+    // notMade of an output to fileName: not written, and whether an older
+    // file of that name stays.
+    static QString fileNotMade(const QString& fileName);
     // Prints what the document holds on the printer; false with the reason
     // when nothing could be printed.
     bool printOn(QPrinter* printer, QString* error);

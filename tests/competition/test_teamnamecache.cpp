@@ -336,7 +336,7 @@ void TestTeamNameCache::teamLogosReadTogether_data()
 // The rankings and the documents ask the competition for its teams'
 // logos: they are read together away from the calling thread (the decoding
 // held back until the progress shows), not one after another while the
-// window waits; stopped, the teams show no logo.
+// window waits; stopped, the teams show no logo, and a notice says so.
 void TestTeamNameCache::teamLogosReadTogether()
 {
     QFETCH(bool, stop);
@@ -369,6 +369,10 @@ void TestTeamNameCache::teamLogosReadTogether()
     QCOMPARE(first.isNull(), stop);
     // All were read in the one batch: asked again, no progress.
     QCOMPARE(prompt.progressSeen().size(), 1);
+    QCOMPARE(prompt.seen(), stop ? QStringList(QStringLiteral("Logos der Mannschaften|Das Lesen der Logos wurde "
+                                                              "abgebrochen. Die Mannschaften werden ohne ihre Logos "
+                                                              "gezeigt."))
+                                 : QStringList());
 }
 
 namespace {
@@ -431,8 +435,11 @@ void TestTeamNameCache::storedLogosReadWithProgress()
     QVERIFY(competition.teamLogo(-1).isNull());
     if (stop) {
         QVERIFY(logo.isNull());
+        QCOMPARE(prompt.lastText(), QStringLiteral("Logos der Mannschaften|Das Lesen der Logos wurde abgebrochen. "
+                                                   "Die Mannschaften werden ohne ihre Logos gezeigt."));
         return;
     }
+    QVERIFY(prompt.seen().isEmpty());
     QCOMPARE(logo.size(), QSize(12, 6));
     QCOMPARE(logo.pixelColor(0, 0), QColor(Qt::green));
 }

@@ -468,8 +468,8 @@ private slots:
     }
 
     // A Cancel given before the check's statement runs stops it: the file
-    // is not read to its end, nothing is reported, and the previous file
-    // stays open.
+    // is not read to its end, the previous file stays open, and one notice
+    // (no error) says so.
     void cancelBeforeTheCheckStartsIsKept()
     {
         const QString previous = test_filevetting::ownFile(QStringLiteral("previous.ldb"));
@@ -488,7 +488,12 @@ private slots:
         const qint64 read = test_filevetting::bytesRead() - before;
         QVERIFY(db.openCancelled());
         QVERIFY2(read < size / 2, qPrintable(QStringLiteral("%1 of %2 bytes read").arg(read).arg(size)));
-        QVERIFY2(prompt.seen().isEmpty(), qPrintable(prompt.seen().join(QLatin1Char('\n'))));
+        QCOMPARE(prompt.seen(),
+                 QStringList(QStringLiteral("Dufa - Qt|") + file.toHtmlEscaped()
+                             + QStringLiteral("<br>Das Öffnen der Datenbank wurde abgebrochen.<br>Die bisherige "
+                                              "Datenbank bleibt geöffnet: ")
+                             + QDir::toNativeSeparators(previous).toHtmlEscaped()));
+        QCOMPARE(prompt.levels(), QList<UserPrompt::Level>{UserPrompt::Information});
         QCOMPARE(db.fileName(), previous);
         QCOMPARE(db.count("sportler"), 1);
     }

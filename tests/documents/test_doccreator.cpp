@@ -813,7 +813,8 @@ void TestDocCreator::headerBanner()
 
 // The header's pictures are read with the document's other pictures: off
 // the window's thread, with the document's progress and a way to stop
-// (decoding held back until the progress shows).
+// (decoding held back until the progress shows); stopped, a notice says
+// that the file was not made.
 void TestDocCreator::headerPicturesWithTheDocuments_data()
 {
     QTest::addColumn<bool>("stop");
@@ -847,6 +848,9 @@ void TestDocCreator::headerPicturesWithTheDocuments()
         QCOMPARE(progress, QStringLiteral("Dokument erstellen|Die Bilder des Dokuments werden gelesen."));
     QVERIFY(prompt.progressInOrder());
     QCOMPARE(made, !stop);
+    QCOMPARE(prompt.seen(), stop ? QStringList(QStringLiteral("Dokument erstellen|Das Erstellen des Dokuments wurde "
+                                                              "abgebrochen. Die Datei „kopf.pdf“ wurde nicht angelegt."))
+                                 : QStringList());
     const QString header = creator.headerDocument().toHtml();
     QCOMPARE(header.count(QStringLiteral("<img")), stop ? 0 : 2);
 }

@@ -400,6 +400,15 @@ private:
     std::atomic<bool> m_firstOnWindowThread {false};
 };
 
+// What a Cancel of the export to the file named name says, with an older
+// file of that name and without one.
+QString cancelNotice(const QString& name, bool older)
+{
+    return QStringLiteral("Export|Der Export wurde abgebrochen. Die Datei „%1“ ").arg(name)
+        + (older ? QStringLiteral("wurde nicht geschrieben, die ältere Datei dieses Namens bleibt, wie sie war.")
+                 : QStringLiteral("wurde nicht angelegt."));
+}
+
 } // namespace test_exportlogos
 
 // The system's call, seen by the test first (the export's and the
@@ -819,19 +828,23 @@ private slots:
     }
 
     // Cancel at a step of an export of several clubs (0 and less: counted
-    // from the last): the older file stays as it was, no notice, no file
-    // beside it.
+    // from the last): the older file stays as it was (without one, none is
+    // made), no file beside it, and one notice says so.
     void cancelLeavesTheOlderFile_data()
     {
         QTest::addColumn<int>("step");
-        QTest::newRow("first step") << 1;
-        QTest::newRow("among the clubs") << 6;
-        QTest::newRow("last step, after the import's reading") << 0;
+        QTest::addColumn<bool>("older");
+        QTest::newRow("first step") << 1 << true;
+        QTest::newRow("among the clubs") << 6 << true;
+        QTest::newRow("last step, after the import's reading") << 0 << true;
+        QTest::newRow("among the clubs, no file before") << 6 << false;
+        QTest::newRow("last step, no file before") << 0 << false;
     }
 
     void cancelLeavesTheOlderFile()
     {
         QFETCH(int, step);
+        QFETCH(bool, older);
         testsupport::RecordingPrompt prompt;
         const QList<QByteArray> pictures = test_exportlogos::fourLogos(300);
         const entryexport::Fixture f = test_exportlogos::makeFixture(QStringLiteral("cancel"), pictures);
@@ -854,21 +867,29 @@ private slots:
         const int whileReading = int(sizes.count(QFileInfo(file).size())) - 3;
         QVERIFY2(whileReading >= 0, qPrintable(QString::number(whileReading)));
 
-        const QByteArray older("<older/>\n");
-        {
+        const QByteArray olderContent("<older/>\n");
+        QFile::remove(file);
+        if (older) {
             QFile out(file);
             QVERIFY(out.open(QIODevice::WriteOnly));
-            QCOMPARE(out.write(older), qint64(older.size()));
+            QCOMPARE(out.write(olderContent), qint64(olderContent.size()));
         }
         testsupport::RecordingPrompt cancelling;
-        cancelling.answerYes(); // replace the existing file
+        if (older)
+            cancelling.answerYes(); // replace the existing file
         // The last step where the reading and the writing through took no
         // turn; amid them where they take some.
         cancelling.cancelProgressAtStep(step > 0 ? step : steps - whileReading + step);
         QVERIFY(!entryexport::exportTo(f, file));
-        QCOMPARE(test_exportlogos::readAll(file), older);
-        QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList {QStringLiteral("entry.xml")});
-        QCOMPARE(cancelling.levels(), QList<UserPrompt::Level> {});
+        QCOMPARE(cancelling.pending(), 0);
+        if (older) {
+            QCOMPARE(test_exportlogos::readAll(file), olderContent);
+            QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList {QStringLiteral("entry.xml")});
+        } else {
+            QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList {});
+        }
+        QCOMPARE(cancelling.lastText(), test_exportlogos::cancelNotice(name, older));
+        QCOMPARE(cancelling.levels(), QList<UserPrompt::Level> {UserPrompt::Information});
     }
 
 
@@ -916,7 +937,7 @@ private slots:
         QVERIFY2(sizes.size() >= 8, qPrintable(QString::number(sizes.size())));
 
         // Cancel amid the unpacking and amid the writing: the older file
-        // stays as it was, nothing is said.
+        // stays as it was, and the notice says so.
         const QByteArray older("<older/>\n");
         const entryexport::Fixture f = test_exportlogos::makeFixture(QStringLiteral("turns"), {ordinary, logo});
         QVERIFY(f.db);
@@ -932,7 +953,8 @@ private slots:
             QVERIFY(!entryexport::exportTo(f, file));
             QCOMPARE(cancelling.progressSteps(), step);
             QCOMPARE(test_exportlogos::readAll(file), older);
-            QCOMPARE(cancelling.levels(), QList<UserPrompt::Level> {});
+            QCOMPARE(cancelling.lastText(), test_exportlogos::cancelNotice(name, true));
+            QCOMPARE(cancelling.levels(), QList<UserPrompt::Level> {UserPrompt::Information});
             QCOMPARE(test_exportlogos::openFilesBytes(folder, name), qint64(0));
         }
     }
@@ -958,7 +980,8 @@ private slots:
         }
         QCOMPARE(test_exportlogos::iconTexts(test_exportlogos::readAll(file)).size(), pictures.size());
 
-        // Cancelled while it reads: the older file stays, nothing is said.
+        // Cancelled while it reads: the older file stays, and the notice
+        // says so.
         const QByteArray older("<older/>\n");
         {
             QFile out(file);
@@ -975,7 +998,8 @@ private slots:
         QVERIFY(!entryexport::exportTo(f, file));
         QVERIFY(again.turnedWhileHeld());
         QCOMPARE(test_exportlogos::readAll(file), older);
-        QCOMPARE(cancelling.levels(), QList<UserPrompt::Level> {});
+        QCOMPARE(cancelling.lastText(), test_exportlogos::cancelNotice(QStringLiteral("readback.xml"), true));
+        QCOMPARE(cancelling.levels(), QList<UserPrompt::Level> {UserPrompt::Information});
     }
 
     // The finished file is written through to the disk on a thread of its

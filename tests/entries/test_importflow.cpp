@@ -4,6 +4,7 @@
 
 #include "testmain.h"
 
+#include "closingprompt.h"
 #include "dialoganswerer.h"
 #include "recordingprompt.h"
 #include "matchdaydb.h"
@@ -28,7 +29,6 @@
 #include "entries/ui/teskcsvimportoptionsdialog.h"
 #include "entries/ui/teskdateidialog.h"
 #include "entries/ui/teskimportdialog.h"
-#include "db/ui/messageboxprompt.h"
 #include "db/userprompt.h"
 #include "widgets/saferichtext.h"
 #include "matchday/ui/teskcompetitionedit.h"
@@ -1845,28 +1845,28 @@ private slots:
     // While an import started from the main window reads its logos, the
     // user's hands reach only its progress. A second Import from the menu
     // is not acted on, and the first ends with its true report; a close
-    // request to the main window is the import's Cancel: nothing stored,
-    // the Cancel's text shown, and the window closes afterwards.
+    // request to the main window, while the logos or the file itself are
+    // read, is the import's Cancel: nothing stored, the Cancel's text shown
+    // while the window is still open, and the window closes afterwards.
     void importFromTheMainWindowOwnsTheUserInput_data()
     {
-        QTest::addColumn<bool>("closeWindow");
-        QTest::newRow("second import from the menu") << false;
-        QTest::newRow("close request to the main window") << true;
+        QTest::addColumn<QString>("hand");
+        QTest::newRow("second import from the menu") << "import";
+        QTest::newRow("close request to the main window while the logos are read") << "close";
+        QTest::newRow("close request to the main window while the file is read") << "close while read";
     }
 
     void importFromTheMainWindowOwnsTheUserInput()
     {
-        QFETCH(bool, closeWindow);
+        QFETCH(QString, hand);
+        const bool closeWindow = hand.startsWith(QLatin1String("close"));
+        const bool whileRead = hand == QLatin1String("close while read");
         testsupport::HeldDecoding held;
         const QByteArray logo = pngTelling(held.picture(1));
         const QString path = tournamentWithLogo(QStringLiteral("owned.xml"), logo);
         QVERIFY(!path.isEmpty());
-        MessageBoxPrompt boxes;
-        UserPrompt* before = UserPrompt::install(&boxes);
-        const auto restore = qScopeGuard([before, this] {
-            UserPrompt::install(before);
-            GemoProps::instance()->setDB(&m_db);
-        });
+        testsupport::ClosingPrompt boxes;
+        const auto restore = qScopeGuard([this] { GemoProps::instance()->setDB(&m_db); });
         auto window = std::make_unique<TeskApplication>();
         window->show();
         QVERIFY(QTest::qWaitForWindowExposed(window.get()));
@@ -1876,10 +1876,16 @@ private slots:
         QAction* import = testsupport::actionWithId(window->fileMenu(), 10);
         QVERIFY(import);
         chooseInFileDialog(15, path);
-        m_answerer.answer(QMessageBox::Yes); // importieren?
+        if (whileRead) {
+            // At the first step of the file's reading, before any question.
+            boxes.closeDuring(window.get(), QStringLiteral("Import"));
+        } else {
+            boxes.watch(window.get());
+            m_answerer.answer(QMessageBox::Yes); // importieren?
+        }
         m_answerer.answer(QMessageBox::Ok);  // the report, or the Cancel's text
         QPointer<TeskApplication> alive(window.get());
-        bool acted = false;
+        bool acted = whileRead;
         QTimer hands;
         hands.setInterval(10);
         connect(&hands, &QTimer::timeout, this, [&] {
@@ -1902,13 +1908,19 @@ private slots:
         hands.start();
         import->trigger();
         QVERIFY(acted);
+        QVERIFY(!whileRead || boxes.closeAsked());
         QCOMPARE(m_answerer.pending(), 0);
         QVERIFY(m_answerer.unanswered().isEmpty());
         const QString told = seenTexts().last();
         QStringList clubs = matchday::storedClubNames(window->database());
+        // The report, or the Cancel's text, read while the window was open.
+        QVERIFY(!boxes.told().isEmpty());
+        QVERIFY(boxes.toldWhileShown().last());
         if (closeWindow) {
-            QVERIFY2(told.contains(QStringLiteral("Der Import wurde beim Lesen der Logos abgebrochen.<p>Die "
-                                                  "Datenbank wurde nicht verändert.")),
+            QVERIFY2(told.contains(whileRead ? QStringLiteral("Der Import wurde beim Lesen der Datei abgebrochen.<p>Die "
+                                                              "Datenbank wurde nicht verändert.")
+                                             : QStringLiteral("Der Import wurde beim Lesen der Logos abgebrochen.<p>Die "
+                                                              "Datenbank wurde nicht verändert.")),
                      qPrintable(told));
             QVERIFY(!clubs.contains(QStringLiteral("RV Lörrach")));
             // The request is followed once the import is over, and the

@@ -597,7 +597,8 @@ private slots:
     // question), a Cancel during it and a failure during it (the file cut
     // short, a write refused) leave the standard database whole and in
     // use, and nothing else beside it; so does a file changed after its
-    // check, which is not copied.
+    // check, which is not copied. A Cancel is told as such, never as an
+    // error.
     void standardRoad_data()
     {
         QTest::addColumn<QString>("way");
@@ -684,7 +685,19 @@ private slots:
                                        "übernommen.");
         QCOMPARE(prompt.progressSeen(), progress);
         QVERIFY(prompt.progressInOrder());
-        QVERIFY2(prompt.seen().isEmpty(), qPrintable(prompt.seen().join(QLatin1Char('\n'))));
+        QStringList told;
+        if (way == QLatin1String("check cancelled"))
+            told << QStringLiteral("Dufa - Qt|") + path.toHtmlEscaped()
+                    + QStringLiteral("<br>Das Öffnen der Datenbank wurde abgebrochen.<br>Die bisherige Datenbank "
+                                     "bleibt geöffnet: ")
+                    + QDir::toNativeSeparators(standard).toHtmlEscaped();
+        if (way == QLatin1String("copy cancelled"))
+            told << m_frame->windowTitle()
+                    + QStringLiteral("|Das Ersetzen der <b>Standard Datenbank</b> wurde abgebrochen.<br>Die bisherigen "
+                                     "Daten bleiben unverändert.");
+        QCOMPARE(prompt.seen(), told);
+        QCOMPARE(prompt.levels(), told.isEmpty() ? QList<UserPrompt::Level>()
+                                                  : QList<UserPrompt::Level>{UserPrompt::Information});
         // A write refused is said with the system's reason, in the user's
         // language.
         if (way == QLatin1String("write refused while copied"))

@@ -1132,8 +1132,8 @@ private slots:
     // The full check of a file from elsewhere shows its progress on every
     // road. Stopped by the user, the file is closed as it was, the
     // database in use (or, on the application's and the rulebook's road,
-    // the file the object had open) stays open and usable, and no error is
-    // reported. While the check runs, the previous file stays in use and
+    // the file the object had open) stays open and usable, and one notice
+    // (no error) says so. While the check runs, the previous file stays in use and
     // another open waits its turn.
     void stoppedCheckLeavesEverything_data()
     {
@@ -1181,7 +1181,12 @@ private slots:
         QVERIFY(servedMeanwhile);
         QVERIFY(nestedOpenRefused);
         QCOMPARE(m_answerer.pending(), 0);
-        QVERIFY2(prompt.seen().isEmpty(), qPrintable(prompt.seen().join(QLatin1Char('\n'))));
+        QCOMPARE(prompt.seen(),
+                 QStringList(QStringLiteral("Dufa - Qt|") + path.toHtmlEscaped()
+                             + QStringLiteral("<br>Das Öffnen der Datenbank wurde abgebrochen.<br>Die bisherige "
+                                              "Datenbank bleibt geöffnet: ")
+                             + QDir::toNativeSeparators(inUse).toHtmlEscaped()));
+        QCOMPARE(prompt.levels(), QList<UserPrompt::Level>{UserPrompt::Information});
         QVERIFY(db->isOpen());
         QCOMPARE(db->fileName(), inUse);
         QVERIFY(!db->tables().isEmpty());

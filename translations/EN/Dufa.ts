@@ -95,8 +95,8 @@
         <translation>no club found</translation>
     </message>
     <message>
-        <source>Die Datei &apos;%1&apos; konnte nicht geöffnet werden.</source>
-        <translation>The file &apos;%1&apos; could not be opened.</translation>
+        <source>Die Datei '%1' konnte nicht geöffnet werden.</source>
+        <translation>The file '%1' could not be opened.</translation>
     </message>
     <message>
         <source>Der Import wurde abgebrochen, da keine Zuordnung der Spalten gewählt wurde.</source>
@@ -119,8 +119,8 @@
         <translation>The file does not contain the expected data format.</translation>
     </message>
     <message>
-        <source>file couldn&apos;t be opened</source>
-        <translation>file couldn&apos;t be opened</translation>
+        <source>file couldn't be opened</source>
+        <translation>file couldn't be opened</translation>
     </message>
     <message>
         <source>Geschlecht</source>
@@ -184,7 +184,7 @@
     </message>
     <message>
         <source>Die Daten des Ergebnisdienstes enthalten keine Nation.&lt;br&gt;Bitte wählen Sie die &lt;b&gt;Nation ALLER Vereine&lt;/b&gt;:</source>
-        <translation>The results service&apos;s data contain no nation.&lt;br&gt;Please choose the &lt;b&gt;nation of ALL clubs&lt;/b&gt;:</translation>
+        <translation>The results service's data contain no nation.&lt;br&gt;Please choose the &lt;b&gt;nation of ALL clubs&lt;/b&gt;:</translation>
     </message>
     <message>
         <source>Sollen noch &lt;b&gt;zusätzliche Daten&lt;/b&gt; importiert werden?</source>
@@ -581,28 +581,28 @@
         <translation>The &lt;b&gt;standard database&lt;/b&gt; is used until the program ends, but &lt;b&gt;this choice will not be known at the next start&lt;/b&gt;.</translation>
     </message>
     <message>
-        <source>Bis zum Ende des Programms wird die alternative Datenbank&lt;br&gt;&apos;%1&apos;&lt;br&gt;verwendet, aber &lt;b&gt;beim nächsten Start ist diese Wahl nicht mehr bekannt&lt;/b&gt;.</source>
-        <translation>The alternative database&lt;br&gt;&apos;%1&apos;&lt;br&gt;is used until the program ends, but &lt;b&gt;this choice will not be known at the next start&lt;/b&gt;.</translation>
+        <source>Bis zum Ende des Programms wird die alternative Datenbank&lt;br&gt;'%1'&lt;br&gt;verwendet, aber &lt;b&gt;beim nächsten Start ist diese Wahl nicht mehr bekannt&lt;/b&gt;.</source>
+        <translation>The alternative database&lt;br&gt;'%1'&lt;br&gt;is used until the program ends, but &lt;b&gt;this choice will not be known at the next start&lt;/b&gt;.</translation>
     </message>
     <message>
-        <source>Hinweis:&lt;p&gt;Sie verwenden die &lt;b&gt;alternative Datenbank&lt;/b&gt;&lt;br&gt;&apos;%1&apos;</source>
-        <translation>Note:&lt;p&gt;You are using the &lt;b&gt;alternative database&lt;/b&gt;&lt;br&gt;&apos;%1&apos;</translation>
+        <source>Hinweis:&lt;p&gt;Sie verwenden die &lt;b&gt;alternative Datenbank&lt;/b&gt;&lt;br&gt;'%1'</source>
+        <translation>Note:&lt;p&gt;You are using the &lt;b&gt;alternative database&lt;/b&gt;&lt;br&gt;'%1'</translation>
     </message>
     <message>
-        <source>Die &lt;b&gt;alternative Datenbank&lt;/b&gt;&lt;br&gt;&apos;%1&apos;&lt;br&gt;wurde nicht gefunden.&lt;p&gt;Es wird die &lt;b&gt;Standard Datenbank&lt;/b&gt; verwendet.</source>
-        <translation>The &lt;b&gt;alternative database&lt;/b&gt;&lt;br&gt;&apos;%1&apos;&lt;br&gt;was not found.&lt;p&gt;The &lt;b&gt;standard database&lt;/b&gt; is used.</translation>
+        <source>Die &lt;b&gt;alternative Datenbank&lt;/b&gt;&lt;br&gt;'%1'&lt;br&gt;wurde nicht gefunden.&lt;p&gt;Es wird die &lt;b&gt;Standard Datenbank&lt;/b&gt; verwendet.</source>
+        <translation>The &lt;b&gt;alternative database&lt;/b&gt;&lt;br&gt;'%1'&lt;br&gt;was not found.&lt;p&gt;The &lt;b&gt;standard database&lt;/b&gt; is used.</translation>
     </message>
     <message>
-        <source>Bei der &lt;b&gt; Übernahme &lt;/b&gt;der Daten Ihrer bisherigen Installation ist ein &lt;b&gt;Problem&lt;/b&gt; aufgetreten!&lt;br&gt;Die Daten konnten nicht von: &lt;b&gt;&apos;%1&apos;&lt;/b&gt; übernommen werden.&lt;p&gt;Bitte setzen Sie sich mit dem Hersteller in Verbindung </source>
-        <translation>A &lt;b&gt;problem&lt;/b&gt; occurred while &lt;b&gt;taking over&lt;/b&gt; the data of your previous installation!&lt;br&gt;The data could not be taken over from: &lt;b&gt;&apos;%1&apos;&lt;/b&gt;.&lt;p&gt;Please contact the maker </translation>
+        <source>Bei der &lt;b&gt; Übernahme &lt;/b&gt;der Daten Ihrer bisherigen Installation ist ein &lt;b&gt;Problem&lt;/b&gt; aufgetreten!&lt;br&gt;Die Daten konnten nicht von: &lt;b&gt;'%1'&lt;/b&gt; übernommen werden.&lt;p&gt;Bitte setzen Sie sich mit dem Hersteller in Verbindung </source>
+        <translation>A &lt;b&gt;problem&lt;/b&gt; occurred while &lt;b&gt;taking over&lt;/b&gt; the data of your previous installation!&lt;br&gt;The data could not be taken over from: &lt;b&gt;'%1'&lt;/b&gt;.&lt;p&gt;Please contact the maker </translation>
     </message>
     <message>
         <source>Wechsel der Datenbank nicht möglich!&lt;p&gt;Schließen Sie alle offenen Dialoge und führen danach den Datenbankwechsel aus.</source>
         <translation>The database cannot be switched now!&lt;p&gt;Close all open dialogs and then switch the database.</translation>
     </message>
     <message>
-        <source>Die Datei &lt;b&gt;&apos;%1&apos;&lt;/b&gt; existiert nicht.</source>
-        <translation>The file &lt;b&gt;&apos;%1&apos;&lt;/b&gt; does not exist.</translation>
+        <source>Die Datei &lt;b&gt;'%1'&lt;/b&gt; existiert nicht.</source>
+        <translation>The file &lt;b&gt;'%1'&lt;/b&gt; does not exist.</translation>
     </message>
     <message>
         <source>Datenbank öffnen</source>
@@ -633,12 +633,12 @@
         <translation>Standard</translation>
     </message>
     <message>
-        <source>Die Datei &apos;%1&apos; existiert nicht.&lt;p&gt;&lt;b&gt;Soll sie neu angelegt und verwendet werden?&lt;/b&gt;</source>
-        <translation>The file &apos;%1&apos; does not exist.&lt;p&gt;&lt;b&gt;Shall it be created and used?&lt;/b&gt;</translation>
+        <source>Die Datei '%1' existiert nicht.&lt;p&gt;&lt;b&gt;Soll sie neu angelegt und verwendet werden?&lt;/b&gt;</source>
+        <translation>The file '%1' does not exist.&lt;p&gt;&lt;b&gt;Shall it be created and used?&lt;/b&gt;</translation>
     </message>
     <message>
-        <source>Die Datei &apos;%1&apos; kann nicht angelegt werden!&lt;br&gt;&lt;b&gt;%2&lt;/b&gt;</source>
-        <translation>The file &apos;%1&apos; cannot be created!&lt;br&gt;&lt;b&gt;%2&lt;/b&gt;</translation>
+        <source>Die Datei '%1' kann nicht angelegt werden!&lt;br&gt;&lt;b&gt;%2&lt;/b&gt;</source>
+        <translation>The file '%1' cannot be created!&lt;br&gt;&lt;b&gt;%2&lt;/b&gt;</translation>
     </message>
     <message>
         <source>Die gewählte Datei ist die &lt;b&gt;Standard Datenbank&lt;/b&gt; selbst.&lt;br&gt;Sie kann nicht durch sich selbst ersetzt werden.</source>
@@ -679,6 +679,10 @@
     <message>
         <source>Die Datei wurde seit ihrer Prüfung verändert, oder ein anderes Programm verwendet sie gerade. Öffnen Sie sie noch einmal.</source>
         <translation>The file was changed since it was checked, or another program is using it. Open it again.</translation>
+    </message>
+    <message>
+        <source>Das Ersetzen der &lt;b&gt;Standard Datenbank&lt;/b&gt; wurde abgebrochen.&lt;br&gt;Die bisherigen Daten bleiben unverändert.</source>
+        <translation>Replacing the &lt;b&gt;standard database&lt;/b&gt; was cancelled.&lt;br&gt;The previous data stay unchanged.</translation>
     </message>
 </context>
 <context>
@@ -920,7 +924,7 @@
     </message>
     <message>
         <source>Bitte die Proxy-Einstellungen (http_proxy, https_proxy) prüfen oder den Verwalter des Netzes fragen.</source>
-        <translation>Please check the proxy settings (http_proxy, https_proxy) or ask the network&apos;s administrator.</translation>
+        <translation>Please check the proxy settings (http_proxy, https_proxy) or ask the network's administrator.</translation>
     </message>
     <message>
         <source>Die Übertragung mit %1 ist fehlgeschlagen.</source>
@@ -940,7 +944,7 @@
     </message>
     <message>
         <source>Bitte prüfen, ob Datum und Uhrzeit dieses Rechners stimmen; bleibt der Fehler, bitte den Verwalter des Netzes fragen (ein Proxy oder Virenscanner, der sichere Verbindungen prüft, kann ein eigenes Zertifikat vorlegen).</source>
-        <translation>Please check that this computer&apos;s date and time are right; if the error persists, please ask the network administrator (a proxy or virus scanner that inspects secure connections can present a certificate of its own).</translation>
+        <translation>Please check that this computer's date and time are right; if the error persists, please ask the network administrator (a proxy or virus scanner that inspects secure connections can present a certificate of its own).</translation>
     </message>
     <message>
         <source>Der Server %1 wurde nicht gefunden.</source>
@@ -1174,11 +1178,11 @@
     </message>
     <message>
         <source>Bitte prüfen, ob Datum und Uhrzeit dieses Rechners stimmen, und das Ergebnis dann erneut senden; bleibt der Fehler, bitte den Verwalter des Netzes fragen (ein Proxy oder Virenscanner, der sichere Verbindungen prüft, kann ein eigenes Zertifikat vorlegen).</source>
-        <translation>Please check that this computer&apos;s date and time are right, then send the result again; if the error persists, please ask the network administrator (a proxy or virus scanner that inspects secure connections can present a certificate of its own).</translation>
+        <translation>Please check that this computer's date and time are right, then send the result again; if the error persists, please ask the network administrator (a proxy or virus scanner that inspects secure connections can present a certificate of its own).</translation>
     </message>
     <message>
         <source>Bitte die Proxy-Einstellungen (http_proxy, https_proxy) prüfen oder den Verwalter des Netzes fragen und das Ergebnis dann erneut senden.</source>
-        <translation>Please check the proxy settings (http_proxy, https_proxy) or ask the network&apos;s administrator, then send the result again.</translation>
+        <translation>Please check the proxy settings (http_proxy, https_proxy) or ask the network's administrator, then send the result again.</translation>
     </message>
     <message>
         <source>Bitte erneut senden.</source>
@@ -1296,7 +1300,7 @@
     </message>
     <message>
         <source>Auf %1 gibt es unter den angegebenen Parametern keinen Wettbewerb. &lt;b&gt;Bitte prüfen Sie die Optionen des Wettbewerbs.&lt;/b&gt;</source>
-        <translation>%1 has no competition with the given parameters. &lt;b&gt;Please check the competition&apos;s options.&lt;/b&gt;</translation>
+        <translation>%1 has no competition with the given parameters. &lt;b&gt;Please check the competition's options.&lt;/b&gt;</translation>
     </message>
     <message>
         <source>Der aktuelle Wettbewerb stimmt nicht mit den Daten auf %1 überein.</source>
@@ -1304,7 +1308,7 @@
     </message>
     <message>
         <source>Wollen Sie die Ergebnisse dieser Spielgruppe auf %1 bereitstellen (upload) oder die Ergebnisse von %1 übernehmen (download)?</source>
-        <translation>Do you want to provide this match group&apos;s results on %1 (upload) or take over the results from %1 (download)?</translation>
+        <translation>Do you want to provide this match group's results on %1 (upload) or take over the results from %1 (download)?</translation>
     </message>
     <message>
         <source>Abbrechen</source>
@@ -1316,11 +1320,11 @@
     </message>
     <message>
         <source>Wollen Sie die Ergebnisse dieser Spielgruppe auf %1 weiterhin online aktualisieren?</source>
-        <translation>Do you want to keep this match group&apos;s results updated online on %1?</translation>
+        <translation>Do you want to keep this match group's results updated online on %1?</translation>
     </message>
     <message>
         <source>Wollen Sie die Ergebnisse dieser Spielgruppe auf %1 überwachen und regelmäßig übernehmen?</source>
-        <translation>Do you want to monitor this match group&apos;s results on %1 and take them over regularly?</translation>
+        <translation>Do you want to monitor this match group's results on %1 and take them over regularly?</translation>
     </message>
     <message>
         <source>Das Spiel ist auf %1 nicht bekannt: es kam nach dem Start der Verbindung hinzu.</source>
@@ -1445,6 +1449,26 @@
     <message>
         <source>Datei existiert</source>
         <translation>File exists</translation>
+    </message>
+    <message>
+        <source>Das Erstellen des Dokuments wurde abgebrochen.</source>
+        <translation>Creating the document was cancelled.</translation>
+    </message>
+    <message>
+        <source>Die Datei „%1“ wurde nicht geschrieben, die ältere Datei dieses Namens bleibt, wie sie war.</source>
+        <translation>The file “%1” was not written; the older file of that name stays as it was.</translation>
+    </message>
+    <message>
+        <source>Die Datei „%1“ wurde nicht angelegt.</source>
+        <translation>The file “%1” was not created.</translation>
+    </message>
+    <message>
+        <source>Es wurde nichts gedruckt.</source>
+        <translation>Nothing was printed.</translation>
+    </message>
+    <message>
+        <source>Die Vorschau wird nicht gezeigt.</source>
+        <translation>The preview is not shown.</translation>
     </message>
 </context>
 <context>
@@ -1625,8 +1649,8 @@
 <context>
     <name>GemoDBList</name>
     <message>
-        <source>%1 &apos;%2&apos; existiert bereits!</source>
-        <translation>%1 &apos;%2&apos; exists already!</translation>
+        <source>%1 '%2' existiert bereits!</source>
+        <translation>%1 '%2' exists already!</translation>
     </message>
     <message>
         <source>Die %1 &lt;b&gt;%2&lt;/b&gt; und &lt;b&gt;%3&lt;/b&gt; sind sehr ähnlich.&lt;p&gt;Handelt es sich um den gleichen %1 ?</source>
@@ -1724,8 +1748,8 @@
         <translation>The data could not be saved!</translation>
     </message>
     <message>
-        <source>Sollen alle Eingaben seit dem letzten &apos;Speichern&apos; gelöscht werden ?</source>
-        <translation>Discard all input since the last &apos;Save&apos;?</translation>
+        <source>Sollen alle Eingaben seit dem letzten 'Speichern' gelöscht werden ?</source>
+        <translation>Discard all input since the last 'Save'?</translation>
     </message>
     <message>
         <source>Der Datensatz wurde in der Datenbank gelöscht!&lt;br&gt;Was sollen mit den hier angezeigten/eingegebenen Werten passieren? </source>
@@ -1758,8 +1782,8 @@
 <context>
     <name>GemoExcelWriter</name>
     <message>
-        <source>Die Datei &apos;%1&apos; ist keine Excel-Datei (.xlsx oder .xls).</source>
-        <translation>The file &apos;%1&apos; is not an Excel file (.xlsx or .xls).</translation>
+        <source>Die Datei '%1' ist keine Excel-Datei (.xlsx oder .xls).</source>
+        <translation>The file '%1' is not an Excel file (.xlsx or .xls).</translation>
     </message>
 </context>
 <context>
@@ -1984,11 +2008,11 @@
     </message>
     <message>
         <source>Die Antwort des Servers nennt keine Version.</source>
-        <translation>The server&apos;s answer names no version.</translation>
+        <translation>The server's answer names no version.</translation>
     </message>
     <message>
         <source>Die Antwort des Servers nennt keine gültige Version.</source>
-        <translation>The server&apos;s answer names no valid version.</translation>
+        <translation>The server's answer names no valid version.</translation>
     </message>
     <message>
         <source>Die Prüfung auf Aktualisierungen ist fehlgeschlagen.</source>
@@ -2070,8 +2094,8 @@
         <translation>unknown</translation>
     </message>
     <message>
-        <source>Es wurde kein &apos;default&apos; Eintrag gefunden!</source>
-        <translation>No &apos;default&apos; entry was found!</translation>
+        <source>Es wurde kein 'default' Eintrag gefunden!</source>
+        <translation>No 'default' entry was found!</translation>
     </message>
 </context>
 <context>
@@ -2104,27 +2128,27 @@
         <translation>Images (*.png *.xpm *.jpg *.gif)</translation>
     </message>
     <message>
-        <source>Das Bild &apos;%1&apos; ist zu groß für ein Logo (höchstens 10000 Pixel je Seite, 40 Megapixel und 32 MB).
+        <source>Das Bild '%1' ist zu groß für ein Logo (höchstens 10000 Pixel je Seite, 40 Megapixel und 32 MB).
 Das Logo bleibt unverändert.</source>
-        <translation>The picture &apos;%1&apos; is too large for a logo (at most 10000 pixels a side, 40 megapixels and 32 MB).
+        <translation>The picture '%1' is too large for a logo (at most 10000 pixels a side, 40 megapixels and 32 MB).
 The logo stays unchanged.</translation>
     </message>
     <message>
-        <source>Die Datei &apos;%1&apos; ist kein lesbares Bild.
+        <source>Die Datei '%1' ist kein lesbares Bild.
 Das Logo bleibt unverändert.</source>
-        <translation>The file &apos;%1&apos; is not a readable picture.
+        <translation>The file '%1' is not a readable picture.
 The logo stays unchanged.</translation>
     </message>
     <message>
-        <source>Die Datei &apos;%1&apos; kann nicht gelesen werden: Das Programm „%2“, das solche Bilder liest, fehlt neben Tesk oder lässt sich nicht starten.
+        <source>Die Datei '%1' kann nicht gelesen werden: Das Programm „%2“, das solche Bilder liest, fehlt neben Tesk oder lässt sich nicht starten.
 Das Logo bleibt unverändert.</source>
-        <translation>The file &apos;%1&apos; cannot be read: the program “%2”, which reads such pictures, is missing next to Tesk or cannot be started.
+        <translation>The file '%1' cannot be read: the program “%2”, which reads such pictures, is missing next to Tesk or cannot be started.
 The logo stays unchanged.</translation>
     </message>
     <message>
-        <source>Die Datei &apos;%1&apos; konnte diesmal nicht gelesen werden, der Rechner ist ausgelastet. Bitte später noch einmal versuchen.
+        <source>Die Datei '%1' konnte diesmal nicht gelesen werden, der Rechner ist ausgelastet. Bitte später noch einmal versuchen.
 Das Logo bleibt unverändert.</source>
-        <translation>The file &apos;%1&apos; could not be read this time: the computer is busy. Please try again later.
+        <translation>The file '%1' could not be read this time: the computer is busy. Please try again later.
 The logo stays unchanged.</translation>
     </message>
     <message>
@@ -2325,7 +2349,7 @@ The logo stays unchanged.</translation>
     </message>
     <message>
         <source>Die Bilder des Dokuments werden gelesen.</source>
-        <translation>The document&apos;s pictures are being read.</translation>
+        <translation>The document's pictures are being read.</translation>
     </message>
 </context>
 <context>
@@ -2390,8 +2414,8 @@ Do you want to replace it?</source>
 Do you want to replace it?</translation>
     </message>
     <message>
-        <source>Are sure you want to delete &apos;%1&apos;?</source>
-        <translation>Are sure you want to delete &apos;%1&apos;?</translation>
+        <source>Are sure you want to delete '%1'?</source>
+        <translation>Are sure you want to delete '%1'?</translation>
     </message>
 </context>
 <context>
@@ -2506,8 +2530,8 @@ Do you want to replace it?</translation>
 <context>
     <name>SettingsStore</name>
     <message>
-        <source>Die Einstellung konnte &lt;b&gt;nicht gespeichert&lt;/b&gt; werden: die Einstellungsdatei&lt;br&gt;&apos;%1&apos;&lt;br&gt;ist nicht beschreibbar.&lt;p&gt;%2</source>
-        <translation>The setting could &lt;b&gt;not be saved&lt;/b&gt;: the settings file&lt;br&gt;&apos;%1&apos;&lt;br&gt;cannot be written.&lt;p&gt;%2</translation>
+        <source>Die Einstellung konnte &lt;b&gt;nicht gespeichert&lt;/b&gt; werden: die Einstellungsdatei&lt;br&gt;'%1'&lt;br&gt;ist nicht beschreibbar.&lt;p&gt;%2</source>
+        <translation>The setting could &lt;b&gt;not be saved&lt;/b&gt;: the settings file&lt;br&gt;'%1'&lt;br&gt;cannot be written.&lt;p&gt;%2</translation>
     </message>
 </context>
 <context>
@@ -2821,8 +2845,8 @@ Do you want to replace it?</translation>
         <translation>Tournament</translation>
     </message>
     <message>
-        <source>Der Meldeverein &apos;%1&apos; wurde gelöscht. Bitte wählen Sie einen Meldeverein.</source>
-        <translation>The entering club &apos;%1&apos; was deleted. Please choose an entering club.</translation>
+        <source>Der Meldeverein '%1' wurde gelöscht. Bitte wählen Sie einen Meldeverein.</source>
+        <translation>The entering club '%1' was deleted. Please choose an entering club.</translation>
     </message>
 </context>
 <context>
@@ -2840,7 +2864,7 @@ Do you want to replace it?</translation>
     </message>
     <message>
         <source>Die Logos der Mannschaften werden gelesen.</source>
-        <translation>The teams&apos; logos are being read.</translation>
+        <translation>The teams' logos are being read.</translation>
     </message>
     <message>
         <source>Liga</source>
@@ -2911,12 +2935,12 @@ Do you want to replace it?</translation>
         <translation>The team %1 does not exist</translation>
     </message>
     <message>
-        <source>Mannschaft &apos;%1&apos; ist mehrfach enthalten (%2)</source>
-        <translation>Team &apos;%1&apos; is included more than once (%2)</translation>
+        <source>Mannschaft '%1' ist mehrfach enthalten (%2)</source>
+        <translation>Team '%1' is included more than once (%2)</translation>
     </message>
     <message>
-        <source>Der Mannschaftsname &apos;%1&apos; ist mehrfach enthalten</source>
-        <translation>The team name &apos;%1&apos; is included more than once</translation>
+        <source>Der Mannschaftsname '%1' ist mehrfach enthalten</source>
+        <translation>The team name '%1' is included more than once</translation>
     </message>
     <message>
         <source>Für diesen Wettbewerb sind Parameter von &lt;b&gt;%1&lt;/b&gt; hinterlegt, aber</source>
@@ -2978,6 +3002,10 @@ Do you want to replace it?</translation>
         <source>fehlerhafter Eintrag auf Zeile %1</source>
         <translation>faulty entry on line %1</translation>
     </message>
+    <message>
+        <source>Das Lesen der Logos wurde abgebrochen. Die Mannschaften werden ohne ihre Logos gezeigt.</source>
+        <translation>Reading the logos was cancelled. The teams are shown without their logos.</translation>
+    </message>
 </context>
 <context>
     <name>TeskCompetitionAdmin</name>
@@ -3025,7 +3053,7 @@ Do you want to replace it?</translation>
     <name>TeskCompetitionEdit</name>
     <message>
         <source>tagesaktuelle Ergebnisse auf </source>
-        <translation>today&apos;s results at </translation>
+        <translation>today's results at </translation>
     </message>
     <message>
         <source>Mannschaften</source>
@@ -3202,8 +3230,8 @@ Do you want to replace it?</translation>
         <translation>Season</translation>
     </message>
     <message>
-        <source>ignoriere &apos;außer Konkurrenz&apos;</source>
-        <translation>ignore &apos;out of competition&apos;</translation>
+        <source>ignoriere 'außer Konkurrenz'</source>
+        <translation>ignore 'out of competition'</translation>
     </message>
     <message>
         <source>ignoriert die AK Markierung und behandelt alle Teams als regulaer</source>
@@ -3271,9 +3299,9 @@ Do you want to replace it?</translation>
         <source>Link zur Ergebnisseite des Wettbewerbs auf %1:
 
 Die Startadresse der Seite allein genügt nicht.</source>
-        <translation>Link to the competition&apos;s results page on %1:
+        <translation>Link to the competition's results page on %1:
 
-The site&apos;s start address alone is not enough.</translation>
+The site's start address alone is not enough.</translation>
     </message>
 </context>
 <context>
@@ -3786,8 +3814,8 @@ systems</translation>
         <translation>matches</translation>
     </message>
     <message>
-        <source>Wollen Sie jetzt die &lt;b&gt;Daten abspeichern&lt;/b&gt; und alle &lt;b&gt;Spielergebnisse&lt;/b&gt; von &apos;&lt;b&gt;%1&lt;/b&gt;&apos; vor Veränderung schützen?</source>
-        <translation>Do you want to &lt;b&gt;save the data&lt;/b&gt; now and protect all &lt;b&gt;match results&lt;/b&gt; of &apos;&lt;b&gt;%1&lt;/b&gt;&apos; against changes?</translation>
+        <source>Wollen Sie jetzt die &lt;b&gt;Daten abspeichern&lt;/b&gt; und alle &lt;b&gt;Spielergebnisse&lt;/b&gt; von '&lt;b&gt;%1&lt;/b&gt;' vor Veränderung schützen?</source>
+        <translation>Do you want to &lt;b&gt;save the data&lt;/b&gt; now and protect all &lt;b&gt;match results&lt;/b&gt; of '&lt;b&gt;%1&lt;/b&gt;' against changes?</translation>
     </message>
     <message>
         <source>ACHTUNG:&lt;br&gt;Es sind noch nicht alle Spiele abgeschlossen!</source>
@@ -4074,6 +4102,14 @@ systems</translation>
     <message>
         <source>Sie wurde nicht gespeichert, eine ältere Datei dieses Namens bleibt, wie sie war.</source>
         <translation>It was not saved; an older file of this name stays as it was.</translation>
+    </message>
+    <message>
+        <source>Der Export wurde abgebrochen. Die Datei „%1“ wurde nicht geschrieben, die ältere Datei dieses Namens bleibt, wie sie war.</source>
+        <translation>The export was cancelled. The file “%1” was not written; the older file of that name stays as it was.</translation>
+    </message>
+    <message>
+        <source>Der Export wurde abgebrochen. Die Datei „%1“ wurde nicht angelegt.</source>
+        <translation>The export was cancelled. The file “%1” was not created.</translation>
     </message>
 </context>
 <context>
@@ -4485,8 +4521,8 @@ athlete</translation>
         <translation>Team data taken over ANEW from the database!</translation>
     </message>
     <message>
-        <source>Das Team &apos;%1&apos; hat dieselben Spieler wie das gespeicherte Team &apos;%2&apos;.</source>
-        <translation>The team &apos;%1&apos; has the same players as the stored team &apos;%2&apos;.</translation>
+        <source>Das Team '%1' hat dieselben Spieler wie das gespeicherte Team '%2'.</source>
+        <translation>The team '%1' has the same players as the stored team '%2'.</translation>
     </message>
 </context>
 <context>
@@ -4582,7 +4618,7 @@ athlete</translation>
     </message>
     <message>
         <source>Der Verein des Verantwortlichen ist in der Datei nicht als Name angegeben: das Element „club“ enthält andere Elemente, aber kein „name“.</source>
-        <translation>The responsible person&apos;s club is not given as a name in the file: the element “club” holds other elements but no “name”.</translation>
+        <translation>The responsible person's club is not given as a name in the file: the element “club” holds other elements but no “name”.</translation>
     </message>
     <message>
         <source>diesmal nicht gelesen, der Rechner war ausgelastet; bitte die Datei später noch einmal importieren</source>
@@ -4653,8 +4689,8 @@ athlete</translation>
         <translation>The club MUST have a nationality!</translation>
     </message>
     <message>
-        <source>&lt;html&gt;Es werden jetzt die beiden Vereine zusammengeführt und:&lt;ul&gt;&lt;li&gt;die Sporler dem bestehenden Verein &apos;%1&apos; zugwiesen&lt;/li&gt;    &lt;li&gt;der aktuelle Verein gelöscht&lt;/li&gt;    &lt;li&gt;die Daten des Vereins &apos;%1&apos; übernommen&lt;/li&gt;&lt;/ul&gt;</source>
-        <translation>&lt;html&gt;The two clubs will now be merged and:&lt;ul&gt;&lt;li&gt;the athletes assigned to the existing club &apos;%1&apos;&lt;/li&gt;    &lt;li&gt;the current club deleted&lt;/li&gt;    &lt;li&gt;the data of the club &apos;%1&apos; taken over&lt;/li&gt;&lt;/ul&gt;</translation>
+        <source>&lt;html&gt;Es werden jetzt die beiden Vereine zusammengeführt und:&lt;ul&gt;&lt;li&gt;die Sporler dem bestehenden Verein '%1' zugwiesen&lt;/li&gt;    &lt;li&gt;der aktuelle Verein gelöscht&lt;/li&gt;    &lt;li&gt;die Daten des Vereins '%1' übernommen&lt;/li&gt;&lt;/ul&gt;</source>
+        <translation>&lt;html&gt;The two clubs will now be merged and:&lt;ul&gt;&lt;li&gt;the athletes assigned to the existing club '%1'&lt;/li&gt;    &lt;li&gt;the current club deleted&lt;/li&gt;    &lt;li&gt;the data of the club '%1' taken over&lt;/li&gt;&lt;/ul&gt;</translation>
     </message>
     <message>
         <source>&lt;html&gt;Sie haben die Nationalität geändert.&lt;br&gt;&lt;br&gt;Soll auch bei allen Sportlern dieses Vereins die Nationalität geändert werden?</source>
@@ -4665,28 +4701,28 @@ athlete</translation>
         <translation>Club data taken over ANEW from the database!</translation>
     </message>
     <message>
-        <source>Dieses Fenster bearbeitet jetzt den gespeicherten Verein &apos;%1&apos;.</source>
-        <translation>This window now edits the stored club &apos;%1&apos;.</translation>
+        <source>Dieses Fenster bearbeitet jetzt den gespeicherten Verein '%1'.</source>
+        <translation>This window now edits the stored club '%1'.</translation>
     </message>
     <message>
-        <source>&lt;li&gt;die Spielstätten %1 dem Verein &apos;%2&apos; zugewiesen&lt;/li&gt;</source>
-        <translation>&lt;li&gt;the venues %1 assigned to the club &apos;%2&apos;&lt;/li&gt;</translation>
+        <source>&lt;li&gt;die Spielstätten %1 dem Verein '%2' zugewiesen&lt;/li&gt;</source>
+        <translation>&lt;li&gt;the venues %1 assigned to the club '%2'&lt;/li&gt;</translation>
     </message>
     <message>
-        <source>&lt;li&gt;in den Wettbewerben %1 der Verein &apos;%2&apos; eingetragen&lt;/li&gt;</source>
-        <translation>&lt;li&gt;the club &apos;%2&apos; entered in the competitions %1&lt;/li&gt;</translation>
+        <source>&lt;li&gt;in den Wettbewerben %1 der Verein '%2' eingetragen&lt;/li&gt;</source>
+        <translation>&lt;li&gt;the club '%2' entered in the competitions %1&lt;/li&gt;</translation>
     </message>
     <message>
-        <source>&lt;li&gt;&apos;%1&apos; als eigener Verein der Einstellungen eingetragen&lt;/li&gt;</source>
-        <translation>&lt;li&gt;&apos;%1&apos; set as the own club of the settings&lt;/li&gt;</translation>
+        <source>&lt;li&gt;'%1' als eigener Verein der Einstellungen eingetragen&lt;/li&gt;</source>
+        <translation>&lt;li&gt;'%1' set as the own club of the settings&lt;/li&gt;</translation>
     </message>
     <message>
         <source>niemand</source>
         <translation>nobody</translation>
     </message>
     <message>
-        <source>&lt;li&gt;in den Wettbewerben %1 statt %2 jetzt %3 (Ansprechpartner des Vereins &apos;%4&apos;) verantwortlich&lt;/li&gt;</source>
-        <translation>&lt;li&gt;in the competitions %1, %3 (contact of club &apos;%4&apos;) responsible instead of %2&lt;/li&gt;</translation>
+        <source>&lt;li&gt;in den Wettbewerben %1 statt %2 jetzt %3 (Ansprechpartner des Vereins '%4') verantwortlich&lt;/li&gt;</source>
+        <translation>&lt;li&gt;in the competitions %1, %3 (contact of club '%4') responsible instead of %2&lt;/li&gt;</translation>
     </message>
 </context>
 <context>
@@ -4704,8 +4740,8 @@ athlete</translation>
         <translation>Logo</translation>
     </message>
     <message>
-        <source>&apos;%1&apos; ist der eigene Verein der Einstellungen; danach ist dort kein Verein mehr eingetragen.</source>
-        <translation>&apos;%1&apos; is the own club of the settings; afterwards no club is set there.</translation>
+        <source>'%1' ist der eigene Verein der Einstellungen; danach ist dort kein Verein mehr eingetragen.</source>
+        <translation>'%1' is the own club of the settings; afterwards no club is set there.</translation>
     </message>
 </context>
 <context>
@@ -4972,32 +5008,32 @@ marks</translation>
         <translation>No common age class</translation>
     </message>
     <message>
-        <source>Altersklasse korrigiert auf &apos;%1&apos;</source>
-        <translation>Age class corrected to &apos;%1&apos;</translation>
+        <source>Altersklasse korrigiert auf '%1'</source>
+        <translation>Age class corrected to '%1'</translation>
     </message>
     <message>
         <source>Übung %1 bis %2 nicht definiert</source>
         <translation>Exercises %1 to %2 not defined</translation>
     </message>
     <message>
-        <source>Übung &apos;%1&apos; von anderer Disziplin</source>
-        <translation>Exercise &apos;%1&apos; is from another discipline</translation>
+        <source>Übung '%1' von anderer Disziplin</source>
+        <translation>Exercise '%1' is from another discipline</translation>
     </message>
     <message>
-        <source>Übung %1 auf einem Rad &apos;%2&apos; nach Übung auf zwei Rädern.</source>
-        <translation>Exercise %1 on one bike &apos;%2&apos; after an exercise on two bikes.</translation>
+        <source>Übung %1 auf einem Rad '%2' nach Übung auf zwei Rädern.</source>
+        <translation>Exercise %1 on one bike '%2' after an exercise on two bikes.</translation>
     </message>
     <message>
-        <source>Übung %1 auf einem Rad &apos;%2&apos; vor Übung auf zwei Rädern.</source>
-        <translation>Exercise %1 on one bike &apos;%2&apos; before an exercise on two bikes.</translation>
+        <source>Übung %1 auf einem Rad '%2' vor Übung auf zwei Rädern.</source>
+        <translation>Exercise %1 on one bike '%2' before an exercise on two bikes.</translation>
     </message>
     <message>
-        <source>Übung %1 auf zwei Rädern &apos;%2&apos; nach Übung auf einem Rad.</source>
-        <translation>Exercise %1 on two bikes &apos;%2&apos; after an exercise on one bike.</translation>
+        <source>Übung %1 auf zwei Rädern '%2' nach Übung auf einem Rad.</source>
+        <translation>Exercise %1 on two bikes '%2' after an exercise on one bike.</translation>
     </message>
     <message>
-        <source>Übungsgruppe &apos;%1&apos; mehrfach enthalten (%2 + %3)</source>
-        <translation>Exercise group &apos;%1&apos; listed more than once (%2 + %3)</translation>
+        <source>Übungsgruppe '%1' mehrfach enthalten (%2 + %3)</source>
+        <translation>Exercise group '%1' listed more than once (%2 + %3)</translation>
     </message>
     <message>
         <source>Übung %1 nach der Schlußübung!</source>
@@ -5024,8 +5060,8 @@ marks</translation>
         <translation>no exercise on two bikes</translation>
     </message>
     <message>
-        <source>Nr %1: Übung &apos;%2&apos; nicht im Reglement</source>
-        <translation>No. %1: exercise &apos;%2&apos; not in the rulebook</translation>
+        <source>Nr %1: Übung '%2' nicht im Reglement</source>
+        <translation>No. %1: exercise '%2' not in the rulebook</translation>
     </message>
     <message>
         <source>Übergänge nicht getestet --- no Reglement-Database</source>
@@ -5036,8 +5072,8 @@ marks</translation>
         <translation>Rulebook database error</translation>
     </message>
     <message>
-        <source>Übung %1 &apos;%2&apos; --- keine/falsche Folgeübung</source>
-        <translation>Exercise %1 &apos;%2&apos; --- no/wrong following exercise</translation>
+        <source>Übung %1 '%2' --- keine/falsche Folgeübung</source>
+        <translation>Exercise %1 '%2' --- no/wrong following exercise</translation>
     </message>
     <message>
         <source>Standdrehungen nicht getestet --- no Reglement-Database</source>
@@ -5052,8 +5088,8 @@ marks</translation>
         <translation>Single exercises not tested --- no rulebook database</translation>
     </message>
     <message>
-        <source>&apos;Einzeln&apos; gibt es erst ab 2008</source>
-        <translation>&apos;Single exercises&apos; exist only from 2008 on</translation>
+        <source>'Einzeln' gibt es erst ab 2008</source>
+        <translation>'Single exercises' exist only from 2008 on</translation>
     </message>
     <message>
         <source>mehr als die erlaubten %1 Einzel Übungen</source>
