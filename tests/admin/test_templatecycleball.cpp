@@ -4,6 +4,7 @@
 // can fail ends in the box "Import" without leaving anything in the
 // database. Also that the main window gives the client its windows.
 
+#include "closeduringwait.h"
 #include "dialoganswerer.h"
 #include "loopbackhttpserver.h"
 #include "testmain.h"
@@ -337,31 +338,14 @@ private slots:
                     break;
             }
         }
-        QStringList shown;
-        bool shownWithTheWindow = false;
-        answerer.handleNext([&](QWidget* w) {
-            auto* box = qobject_cast<QMessageBox*>(w);
-            QVERIFY2(box, qPrintable(testsupport::describeDialog(w)));
-            shown << box->windowTitle() + QLatin1Char('|') + box->text();
-            shownWithTheWindow = main.isVisible();
-            box->done(QMessageBox::Ok);
-        });
-        bool closed = false;
-        QTimer hands;
-        hands.setInterval(10);
-        connect(&hands, &QTimer::timeout, &main, [&] {
-            if (closed || !armed || server->requestsFor(held).isEmpty())
-                return;
-            closed = true;
-            main.close();
-        });
-        hands.start();
+        testsupport::ShownEndNotice notice(answerer, &main, testsupport::ShownEndNotice::TitleAndText);
+        testsupport::CloseOnceWaiting hands(&main, [&] { return armed && !server->requestsFor(held).isEmpty(); });
         admin.importMenu()->actions().at(entry)->trigger();
-        QVERIFY(closed);
+        QVERIFY(hands.closed());
         QCOMPARE(answerer.pending(), 0);
         QVERIFY(answerer.unanswered().isEmpty());
-        QCOMPARE(shown, QStringList{ told });
-        QVERIFY(shownWithTheWindow);
+        QCOMPARE(notice.shown(), QStringList{ told });
+        QVERIFY(notice.withTheWindow());
         QTRY_VERIFY(!main.isVisible());
         QVERIFY(storedCompetitions().isEmpty());
     }

@@ -1,6 +1,7 @@
 // At program end: cleaning the update folder and how an installer is
 // started; the windows of the update check and its menu entries.
 
+#include "closeduringwait.h"
 #include "dialoganswerer.h"
 #include "loopbackhttpserver.h"
 #include "machinewait.h"
@@ -328,15 +329,7 @@ void TestUpdateCheck::closeDuringTheCheckTellsItsEnd()
     QWidget sentinel;
     sentinel.show();
     testsupport::DialogAnswerer answerer;
-    QStringList shown;
-    bool shownWithTheWindow = false;
-    answerer.handleNext([&](QWidget* w) {
-        auto* box = qobject_cast<QMessageBox*>(w);
-        QVERIFY2(box, qPrintable(testsupport::describeDialog(w)));
-        shown << box->windowTitle() + QLatin1Char('|') + box->text();
-        shownWithTheWindow = window->isVisible();
-        box->done(QMessageBox::Ok);
-    });
+    testsupport::ShownEndNotice notice(answerer, window.get(), testsupport::ShownEndNotice::TitleAndText);
     QAction* checkEntry = testsupport::actionWithId(window->toolsMenu(), 206);
     QVERIFY(checkEntry);
     checkEntry->trigger();
@@ -345,9 +338,9 @@ void TestUpdateCheck::closeDuringTheCheckTellsItsEnd()
     window->close();
     QTRY_VERIFY_WITH_TIMEOUT(!window->isVisible(), testsupport::machineWaitMs);
     QCOMPARE(answerer.pending(), 0);
-    QCOMPARE(shown, QStringList{ QStringLiteral("updates|Die Prüfung auf Aktualisierungen wurde abgebrochen. "
-                                                "Es wurde nichts geändert.") });
-    QVERIFY(shownWithTheWindow);
+    QCOMPARE(notice.shown(), QStringList{ QStringLiteral("updates|Die Prüfung auf Aktualisierungen wurde abgebrochen. "
+                                                         "Es wurde nichts geändert.") });
+    QVERIFY(notice.withTheWindow());
     QVERIFY(answerer.unanswered().isEmpty());
     QTRY_VERIFY(!sentinel.isVisible());
     // Nothing of the cancelled check is kept in its bookkeeping.

@@ -5,6 +5,7 @@
 #include "testmain.h"
 
 #include "closingprompt.h"
+#include "closeduringwait.h"
 #include "dialoganswerer.h"
 #include "recordingprompt.h"
 #include "matchdaydb.h"
@@ -2029,33 +2030,17 @@ private slots:
         }
         if (moreClubs)
             choose(held == QLatin1String("/api/leagues"));
-        QStringList shown;
-        bool shownWithTheWindow = false;
-        m_answerer.handleNext([&](QWidget* w) {
-            auto* box = qobject_cast<QMessageBox*>(w);
-            QVERIFY2(box, qPrintable(testsupport::describeDialog(w)));
-            shown << box->text();
-            shownWithTheWindow = window->isVisible();
-            box->done(QMessageBox::Ok);
-        });
-        QPointer<TeskApplication> alive(window.get());
-        bool closed = false;
-        QTimer hands;
-        hands.setInterval(10);
-        connect(&hands, &QTimer::timeout, this, [&] {
-            if (closed || !armed || server.requestsFor(held).isEmpty())
-                return;
-            closed = true;
-            alive->close();
-        });
-        hands.start();
+        testsupport::ShownEndNotice notice(m_answerer, window.get());
+        testsupport::CloseOnceWaiting hands(window.get(),
+                                            [&] { return armed && !server.requestsFor(held).isEmpty(); });
         import->trigger();
-        QVERIFY(closed);
+        QVERIFY(hands.closed());
         QCOMPARE(m_answerer.pending(), 0);
         QVERIFY(m_answerer.unanswered().isEmpty());
+        const QStringList& shown = notice.shown();
         QCOMPARE(shown.size(), 1);
         QVERIFY2(shown.first().contains(told), qPrintable(shown.first()));
-        QVERIFY(shownWithTheWindow);
+        QVERIFY(notice.withTheWindow());
         QVERIFY(matchday::storedClubNames(window->database()).isEmpty());
         QTRY_VERIFY(!window->isVisible());
         QTRY_VERIFY(!sentinel.isVisible());

@@ -5,6 +5,7 @@
 #include "testmain.h"
 
 #include "calendarsread.h"
+#include "closeduringwait.h"
 #include "dialoganswerer.h"
 #include "programfolder.h"
 #include "loopbackhttpserver.h"
@@ -30,7 +31,6 @@
 #include <QMessageBox>
 #include <QScopeGuard>
 #include <QSettings>
-#include <QTimer>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTextDocument>
@@ -1323,33 +1323,16 @@ void TestCalendars::closeDuringTheConnectionTestTellsItsEnd()
     const auto restore = qScopeGuard([before] { UserPrompt::install(before); });
     HttpCompetitionWidget window(nullptr);
     DialogAnswerer answerer;
-    QStringList shown;
-    bool shownWithTheWindow = false;
-    answerer.handleNext([&](QWidget* w) {
-        auto* box = qobject_cast<QMessageBox*>(w);
-        QVERIFY2(box, qPrintable(testsupport::describeDialog(w)));
-        shown << box->text();
-        shownWithTheWindow = main.isVisible();
-        box->done(QMessageBox::Ok);
-    });
+    testsupport::ShownEndNotice notice(answerer, &main);
     // The close comes at the test's first turn of the window.
-    bool closed = false;
-    QTimer hands;
-    hands.setInterval(10);
-    connect(&hands, &QTimer::timeout, &main, [&closed, &main] {
-        if (closed)
-            return;
-        closed = true;
-        main.close();
-    });
-    hands.start();
+    testsupport::CloseOnceWaiting hands(&main, [] { return true; });
     window.readFromHttp(QDate(2035, 11, 1), QDate(2035, 11, 1), HttpCompetitionWidget::Announcements);
-    QVERIFY(closed);
+    QVERIFY(hands.closed());
     QCOMPARE(answerer.pending(), 0);
     QVERIFY(answerer.unanswered().isEmpty());
-    QCOMPARE(shown, QStringList{ QStringLiteral("Die Prüfung der Internetverbindung wurde abgebrochen. Es "
+    QCOMPARE(notice.shown(), QStringList{ QStringLiteral("Die Prüfung der Internetverbindung wurde abgebrochen. Es "
                                                 "wurden keine Termine gelesen.") });
-    QVERIFY(shownWithTheWindow);
+    QVERIFY(notice.withTheWindow());
     QTRY_VERIFY(!main.isVisible());
     QCOMPARE(window.tabs()->count(), 0);
     QVERIFY(HttpEngine::instance()->isIdle());

@@ -10,7 +10,7 @@
 #include "machinewait.h"
 #include "recordingprompt.h"
 #include "testmain.h"
-#include "testpaths.h"
+#include "programlanguage.h"
 
 #include "competition/teskcompetition.h"
 #include "competition/teskmatchday.h"
@@ -25,7 +25,6 @@
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTimer>
-#include <QTranslator>
 #include <functional>
 #include <memory>
 
@@ -42,27 +41,6 @@ const QString putPath = QStringLiteral("/api/leagues/bl-1/matchdays/1/games/11")
 const QString aheadPath = QStringLiteral("/api/leagues/bl-1/matchdays/1/games/12");
 // A read of another part of the program, ahead of the live link's upload.
 const QString otherPath = QStringLiteral("/other");
-
-// The program's English catalogue, installed for its life where asked for.
-class Language
-{
-public:
-    explicit Language(bool english)
-        : m_ready(!english
-                  || (m_translator.load(testsupport::programDir() + QStringLiteral("/EN/Dufa.qm"))
-                      && QCoreApplication::installTranslator(&m_translator)))
-    {
-    }
-    ~Language() { QCoreApplication::removeTranslator(&m_translator); }
-    Language(const Language&) = delete;
-    Language& operator=(const Language&) = delete;
-
-    bool isReady() const { return m_ready; }
-
-private:
-    QTranslator m_translator;
-    bool m_ready;
-};
 
 // The program's frontend with its wait window; the PIN is typed at once,
 // and whatever the test arranges right before the upload happens then.
@@ -305,7 +283,7 @@ void TestCancelledUpload::uploadTellsWhatTheTransferKnows()
     QFETCH(End, end);
     QFETCH(bool, english);
 
-    const test_cancelledupload::Language language(english);
+    const testsupport::Language language(english);
     QVERIFY(language.isReady());
     test_cancelledupload::Receiver other;
     std::function<bool()> ready;

@@ -4,12 +4,11 @@
 #include "logcapture.h"
 #include "loopbackhttpserver.h"
 #include "loopbackproxy.h"
-#include "testpaths.h"
+#include "programlanguage.h"
 
 #include "online/cycleballeu.h"
 #include "online/httpengine.h"
 
-#include <QTranslator>
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -111,27 +110,6 @@ QString textOfEnd(CycleballEU& client, bool upload, bool silent, bool& mayHaveAr
     mayHaveArrived = end.mayHaveArrived;
     return end.text;
 }
-
-// The program's English catalogue, installed for its life where asked for.
-class Language
-{
-public:
-    explicit Language(bool english)
-        : m_ready(!english
-                  || (m_translator.load(testsupport::programDir() + QStringLiteral("/EN/Dufa.qm"))
-                      && QCoreApplication::installTranslator(&m_translator)))
-    {
-    }
-    ~Language() { QCoreApplication::removeTranslator(&m_translator); }
-    Language(const Language&) = delete;
-    Language& operator=(const Language&) = delete;
-
-    bool isReady() const { return m_ready; }
-
-private:
-    QTranslator m_translator;
-    bool m_ready;
-};
 
 // Stands in for the windows: answers the choices from a script and records
 // when the wait window would be shown and hidden.
@@ -1571,7 +1549,7 @@ void TestCycleballClient::everyFailureSaysWhatToDo()
     QFETCH(QString, advice);
     QFETCH(QString, again);
 
-    const test_cycleballclient::Language language(english);
+    const testsupport::Language language(english);
     QVERIFY(language.isReady());
     LoopbackHttpServer tlsService;
     tlsService.useTls(m_certificate.certificate, m_certificate.key);
@@ -1689,7 +1667,7 @@ void TestCycleballClient::refusalIsToldOnce()
     QFETCH(QString, says);
     QFETCH(QString, advice);
 
-    const test_cycleballclient::Language language(english);
+    const testsupport::Language language(english);
     QVERIFY(language.isReady());
     const QString path = operation == Operation::Send
         ? QStringLiteral("/api/leagues/bl-1/matchdays/1/games/3")
@@ -1743,7 +1721,7 @@ void TestCycleballClient::laterAttemptIsToldAsThatAttempts()
     QFETCH(QString, later);
     QFETCH(QString, notSent);
 
-    const test_cycleballclient::Language language(english);
+    const testsupport::Language language(english);
     QVERIFY(language.isReady());
     LoopbackHttpServer service;
     service.useTls(m_certificate.certificate, m_certificate.key);
@@ -1825,7 +1803,7 @@ void TestCycleballClient::lostAnswerOutweighsALaterEnd()
     QFETCH(LoopbackAnswer, later);
     QFETCH(QString, told);
 
-    const test_cycleballclient::Language language(english);
+    const testsupport::Language language(english);
     QVERIFY(language.isReady());
     const QString path = QStringLiteral("/api/leagues/bl-1/matchdays/1/games/3");
     m_server->setAnswers(path, { LoopbackAnswer::drop(), later });
@@ -1922,7 +1900,7 @@ void TestCycleballClient::answerThatIsNotWhatWasReadIsTold()
     QFETCH(QString, says);
     QFETCH(QString, advice);
 
-    const test_cycleballclient::Language language(english);
+    const testsupport::Language language(english);
     QVERIFY(language.isReady());
     const QString path = operation == Operation::Matchday ? test_cycleballclient::matchdayPath(1)
         : operation == Operation::Leagues                 ? QStringLiteral("/api/leagues")
@@ -2102,7 +2080,7 @@ void TestCycleballClient::failedAnswerOfAReadSaysWhatToDo()
     QFETCH(QString, says);
     QFETCH(QString, advice);
 
-    const test_cycleballclient::Language language(english);
+    const testsupport::Language language(english);
     QVERIFY(language.isReady());
     HttpEngine::Limits limits;
     limits.memoryBytes = 1000;

@@ -4,6 +4,7 @@
 // signals, polling, results that did not reach the service and are sent
 // again, and the PIN kept out of the log. Then the group editor's switch.
 
+#include "closeduringwait.h"
 #include "dialoganswerer.h"
 #include "machinewait.h"
 #include "logcapture.h"
@@ -1589,34 +1590,19 @@ void TestCycleballLive::closeDuringTheStartTellsItsEnd()
     QVERIFY(button);
 
     testsupport::DialogAnswerer answerer;
-    QStringList shown;
-    bool shownWithTheWindow = false;
-    answerer.handleNext([&](QWidget* w) {
-        auto* box = qobject_cast<QMessageBox*>(w);
-        QVERIFY2(box, qPrintable(testsupport::describeDialog(w)));
-        shown << box->text();
-        shownWithTheWindow = main.isVisible();
-        box->done(QMessageBox::Ok);
+    testsupport::ShownEndNotice notice(answerer, &main);
+    testsupport::CloseOnceWaiting hands(&main, [&] {
+        return report ? seen->reporting.load()
+                      : !m_server->requestsFor(test_cycleballlive::matchdayPath(1)).isEmpty();
     });
-    bool closed = false;
-    QTimer hands;
-    hands.setInterval(10);
-    connect(&hands, &QTimer::timeout, &main, [&] {
-        const bool waiting = report ? seen->reporting.load()
-                                    : !m_server->requestsFor(test_cycleballlive::matchdayPath(1)).isEmpty();
-        if (closed || !waiting)
-            return;
-        closed = true;
-        main.close();
-    });
-    hands.start();
     button->setChecked(true);
-    QVERIFY(closed);
+    QVERIFY(hands.closed());
     QCOMPARE(answerer.pending(), 0);
     QVERIFY(answerer.unanswered().isEmpty());
+    const QStringList& shown = notice.shown();
     QCOMPARE(shown.size(), 1);
     QVERIFY2(report ? shown.first().endsWith(told) : shown.first() == told, qPrintable(shown.first()));
-    QVERIFY(shownWithTheWindow);
+    QVERIFY(notice.withTheWindow());
     QCOMPARE(seen->reports.load(), report ? 1 : 0);
     QTRY_VERIFY(!main.isVisible());
     QVERIFY(!button->isChecked());

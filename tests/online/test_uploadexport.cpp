@@ -8,6 +8,7 @@
 #include "appdbfixture.h"
 #include "loopbackhttpserver.h"
 #include "recordingprompt.h"
+#include "closeduringwait.h"
 #include "dialoganswerer.h"
 
 #include "admin/ui/teskcompetitionadmin.h"
@@ -28,10 +29,8 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QScopeGuard>
-#include <QTimer>
 #include <QTabWidget>
 #include <QTreeWidget>
 #include <memory>
@@ -923,31 +922,14 @@ void TestUploadExport::closeDuringAReadTellsTheExportsEnd()
         const QString folder = chosen();
         answerer.handleNext([folder](QWidget* w) { testsupport::DialogAnswerer::chooseFile(w, folder); });
     }
-    QStringList shown;
-    bool shownWithTheWindow = false;
-    answerer.handleNext([&](QWidget* w) {
-        auto* box = qobject_cast<QMessageBox*>(w);
-        QVERIFY2(box, qPrintable(testsupport::describeDialog(w)));
-        shown << box->text();
-        shownWithTheWindow = main.isVisible();
-        box->done(QMessageBox::Ok);
-    });
-    bool closed = false;
-    QTimer hands;
-    hands.setInterval(10);
-    connect(&hands, &QTimer::timeout, &main, [&] {
-        if (closed || m_server->requestsFor(held).isEmpty())
-            return;
-        closed = true;
-        main.close();
-    });
-    hands.start();
+    testsupport::ShownEndNotice notice(answerer, &main);
+    testsupport::CloseOnceWaiting hands(&main, [&] { return !m_server->requestsFor(held).isEmpty(); });
     admin.serviceButton()->click();
-    QVERIFY(closed);
+    QVERIFY(hands.closed());
     QCOMPARE(answerer.pending(), 0);
     QVERIFY(answerer.unanswered().isEmpty());
-    QCOMPARE(shown, QStringList{ told });
-    QVERIFY(shownWithTheWindow);
+    QCOMPARE(notice.shown(), QStringList{ told });
+    QVERIFY(notice.withTheWindow());
     QTRY_VERIFY(!main.isVisible());
     // The competition's own files only, once its folder was chosen.
     const QStringList written = test_uploadexport::filesBelow(sandbox());
