@@ -130,9 +130,6 @@ QMdiSubWindow* closeButtonAt(QObject* receiver, const QPoint& global)
 // The holds in force now, the innermost last; only the thread that shows
 // windows has them.
 std::vector<WorkInputHold*> g_holds;
-// Close requests taken and not asked again yet: the holds in force that
-// took one, and the requests waiting to be asked.
-int g_closesWaiting = 0;
 
 // The close requests a hold took, asked again once the work is over: no
 // hold in force, no modal box (the work's report) open, and the event loop
@@ -145,15 +142,8 @@ public:
         : m_windows(std::move(windows))
         , m_loopLevel(std::max(loopLevel, 1))
     {
-        ++g_closesWaiting;
         connect(&m_poll, &QTimer::timeout, this, &HeldCloseRequests::deliverWhenDue);
         m_poll.start(pollMs);
-    }
-
-    ~HeldCloseRequests() override
-    {
-        if (m_poll.isActive())
-            --g_closesWaiting;
     }
 
 private:
@@ -165,7 +155,6 @@ private:
             || QThread::currentThread()->loopLevel() > m_loopLevel)
             return;
         m_poll.stop();
-        --g_closesWaiting;
         deleteLater();
         for (const QPointer<QWidget>& window : qAsConst(m_windows)) {
             if (window && window->isVisible())
@@ -208,15 +197,8 @@ WorkInputHold::~WorkInputHold()
     g_holds.erase(std::remove(g_holds.begin(), g_holds.end(), this), g_holds.end());
     if (QCoreApplication* application = QCoreApplication::instance())
         application->removeEventFilter(this);
-    if (!m_closeRequests.isEmpty()) {
+    if (!m_closeRequests.isEmpty())
         new HeldCloseRequests(m_closeRequests, m_loopLevel);
-        --g_closesWaiting;
-    }
-}
-
-bool WorkInputHold::closeRequestWaiting()
-{
-    return g_closesWaiting > 0;
 }
 
 void WorkInputHold::setOwnWindow(QWidget* window)
@@ -296,11 +278,8 @@ void WorkInputHold::takeCloseRequest(QWidget* window)
     bool known = false;
     for (const QPointer<QWidget>& taken : qAsConst(m_closeRequests))
         known = known || taken == window;
-    if (!known) {
-        if (m_closeRequests.isEmpty())
-            ++g_closesWaiting;
+    if (!known)
         m_closeRequests << window;
-    }
     // The works this one runs inside end with it: a close request is the
     // Cancel of every work in force, the innermost first. A Cancel may end
     // a hold (a wait that ends with it).

@@ -47,11 +47,6 @@ public:
 
     // Whether a window was asked to close during the work.
     bool closeRequested() const { return !m_closeRequests.isEmpty(); }
-    // Whether a close request taken by any hold has not been asked again
-    // yet: a work that ends now was ended by it, and the user did not
-    // choose that end; where the work's own Cancel is told by nothing, it
-    // tells its end before the window closes.
-    static bool closeRequestWaiting();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

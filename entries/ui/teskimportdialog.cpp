@@ -9,7 +9,6 @@
 #include "widgets/databaseswitch.h"
 #include "widgets/platformpaths.h"
 #include "widgets/saferichtext.h"
-#include "widgets/workinputhold.h"
 #include "competition/teskcompetition.h"
 #include "competition/teskdb.h"
 #include "db/competition.h"
@@ -216,16 +215,14 @@ bool TeskImportDialog::importerReady(TeskImport* importer)
     }
     if (auto* service = dynamic_cast<CycleballImport*>(importer)) {
         if (service->options() == 0) {
-            // The user aborted the choice of federation, league or options
-            // (the choice window itself said when there was nothing to
-            // choose): nothing was read, nothing to report. A close request
-            // that ended the choice was no choice of the user's: the import
-            // says its end before the window closes.
+            // The choice of federation, league or options ended without
+            // one (its Cancel, Escape, or a close request taken as it):
+            // nothing was read, and the import says so before any window
+            // closes.
             m_message = tr("Der Import wurde abgebrochen");
-            if (WorkInputHold::closeRequestWaiting())
-                showMessage(QStringLiteral("<html>") + m_message + QStringLiteral("<p>")
-                                + tr("Die Datenbank wurde nicht verändert.") + QStringLiteral("</html>"),
-                            UserPrompt::Information);
+            showMessage(QStringLiteral("<html>") + m_message + QStringLiteral("<p>")
+                            + tr("Die Datenbank wurde nicht verändert.") + QStringLiteral("</html>"),
+                        UserPrompt::Information);
             return false;
         }
     }

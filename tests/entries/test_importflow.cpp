@@ -1817,8 +1817,8 @@ private slots:
 
     // The results service needs no file and its importer runs (here the
     // choice of federation ends without one, as after its Abort: nothing
-    // read, and no box after the user's own choice); a CSV file that does
-    // not exist keeps the dialog open.
+    // read, and the import says that it was cancelled); a CSV file that
+    // does not exist keeps the dialog open.
     void fileDialogChoices()
     {
         TeskImportDialog flow(false);
@@ -1834,9 +1834,12 @@ private slots:
             dialog->accept();
         });
         m_answerer.answer(QMessageBox::Ok); // the missing file
+        m_answerer.answer(QMessageBox::Ok); // the import's end
         QVERIFY(!flow.import(&m_db, true));
         QCOMPARE(m_answerer.pending(), 0);
-        QCOMPARE(seenTexts(), QStringList { QStringLiteral("die angegebene Datei existiert nicht") });
+        QCOMPARE(seenTexts(), (QStringList { QStringLiteral("die angegebene Datei existiert nicht"),
+                                             QStringLiteral("<html>Der Import wurde abgebrochen<p>Die Datenbank "
+                                                            "wurde nicht verändert.</html>") }));
         QCOMPARE(flow.m_message, QStringLiteral("Der Import wurde abgebrochen"));
         QVERIFY(matchday::storedClubNames(&m_db).isEmpty());
     }
