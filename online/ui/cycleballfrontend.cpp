@@ -5,14 +5,14 @@
 #include "online/ui/cycleballdialog.h"
 
 #include <QApplication>
-#include <QCloseEvent>
 #include <QDesktopServices>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QEventLoop>
 #include <QFileDialog>
 #include <QFont>
 #include <QFontMetrics>
 #include <QInputDialog>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -23,42 +23,6 @@
 #include <QVBoxLayout>
 
 const char* const CycleballFrontend::developerSettingKey = "Developer/CycleballTestHost";
-
-namespace {
-
-// The window shown while clients wait: its Abbrechen, Escape and its own
-// close end the waits, as a close request to another window does.
-class WaitWindow : public QWidget
-{
-public:
-    explicit WaitWindow(std::function<void()> cancel)
-        : QWidget(nullptr, Qt::Dialog)
-        , m_cancel(std::move(cancel))
-    {
-    }
-
-protected:
-    void closeEvent(QCloseEvent* event) override
-    {
-        // Closed, as asked; the waits end with it (and Quit goes on to the
-        // next window).
-        event->accept();
-        m_cancel();
-    }
-    void keyPressEvent(QKeyEvent* event) override
-    {
-        if (event->matches(QKeySequence::Cancel)) {
-            m_cancel();
-            return;
-        }
-        QWidget::keyPressEvent(event);
-    }
-
-private:
-    std::function<void()> m_cancel;
-};
-
-} // namespace
 
 CycleballFrontend::CycleballFrontend() = default;
 
@@ -87,15 +51,29 @@ void CycleballFrontend::updateWaitWindow()
     if (show && !m_waitWindow) {
         // A dialog window wide enough for its title beside the title bar's
         // buttons: a narrow one shows only "..." there.
-        m_waitWindow = std::make_unique<WaitWindow>([this] { cancelWaits(); });
-        m_waitWindow->setWindowTitle(CycleballEU::displayName);
-        auto* layout = new QVBoxLayout(m_waitWindow.get());
+        // Not modal: a modal window would have the toolkit drop the close
+        // requests of the windows under it, which end the waits. Its
+        // Cancel, Escape and its own close reject it, and that ends the
+        // waits as a close request to another window does.
+        auto window = std::make_unique<QDialog>(nullptr);
+        window->setWindowTitle(CycleballEU::displayName);
+        auto* layout = new QVBoxLayout(window.get());
         layout->addWidget(new QLabel(QCoreApplication::translate("CycleballEU", "Die Daten werden geladen.<br>Bitte warten.."),
-                                     m_waitWindow.get()));
-        auto* cancel = new QPushButton(QCoreApplication::translate("CycleballEU", "Abbrechen"), m_waitWindow.get());
-        QObject::connect(cancel, &QPushButton::clicked, &m_context, [this] { cancelWaits(); });
-        layout->addWidget(cancel, 0, Qt::AlignRight);
-        m_waitWindow->setMinimumWidth(minimumWaitWidth(*m_waitWindow));
+                                     window.get()));
+        // The toolkit's own Cancel, in the user's language; not the default
+        // button, so that a Return typed into the wait does not end it.
+        auto* buttons = new QDialogButtonBox(QDialogButtonBox::Cancel, window.get());
+        for (QAbstractButton* button : buttons->buttons()) {
+            if (auto* push = qobject_cast<QPushButton*>(button)) {
+                push->setAutoDefault(false);
+                push->setDefault(false);
+            }
+        }
+        QObject::connect(buttons, &QDialogButtonBox::rejected, window.get(), &QDialog::reject);
+        QObject::connect(window.get(), &QDialog::rejected, &m_context, [this] { cancelWaits(); });
+        layout->addWidget(buttons);
+        window->setMinimumWidth(minimumWaitWidth(*window));
+        m_waitWindow = std::move(window);
     }
     holdInputWhileWaiting();
     if (!m_waitWindow)

@@ -169,6 +169,7 @@ private slots:
     void waitOwnsTheUserInput();
     void endedWaitLeavesTheInputFree_data();
     void endedWaitLeavesTheInputFree();
+    void returnInTheWaitWindowEndsNothing();
     void waitWindowOpensOverTheOwnersWindow_data();
     void waitWindowOpensOverTheOwnersWindow();
     void silentProxyIsNamed();
@@ -725,6 +726,39 @@ void TestCycleballChoice::endedWaitLeavesTheInputFree()
     delete client.data();
     m_server->onRequest = nullptr;
     QTRY_VERIFY_WITH_TIMEOUT(HttpEngine::instance()->isIdle(), 20000);
+}
+
+// The wait window has no default button: a Return typed while the data
+// are loaded (a user who expects a question) ends no wait; the answer that
+// comes afterwards is read.
+void TestCycleballChoice::returnInTheWaitWindowEndsNothing()
+{
+    const QString path = QStringLiteral("/api/leagues/bl-1/matchdays/1");
+    LoopbackAnswer answer = test_cycleballchoice::json(
+        "{\"games\":[{\"number\":1,\"teamA\":\"A\",\"teamB\":\"B\"}]}");
+    answer.held = true;
+    m_server->setAnswer(path, answer);
+    CycleballEU::setWaitLimitMs(240000);
+    CycleballEU client;
+    client.setFederation(QStringLiteral("nrw"));
+    client.setSelectedLeague(QStringLiteral("bl-1"));
+    bool returned = false;
+    m_server->onRequest = [this, &returned](const LoopbackRequest&) {
+        QTimer::singleShot(0, m_server.get(), [this, &returned] {
+            QWidget* wait = m_frontend.waitWindow();
+            QVERIFY(wait && wait->isVisible());
+            QTest::keyClick(wait, Qt::Key_Return);
+            QTest::keyClick(wait, Qt::Key_Enter);
+            returned = true;
+            m_server->releaseHeld();
+        });
+    };
+    const CycleballEU::Matchday& read = client.getMatchday(1, false);
+    m_server->onRequest = nullptr;
+    QVERIFY(returned);
+    QCOMPARE(client.errorText(), QString());
+    QCOMPARE(read.games.size(), 1);
+    QVERIFY(!m_frontend.waitWindow()->isVisible());
 }
 
 // Through a proxy that takes the connection and never answers, the

@@ -1265,10 +1265,6 @@
         <translation>The wait for the answer was cancelled by the user.</translation>
     </message>
     <message>
-        <source>Abbrechen</source>
-        <translation>Cancel</translation>
-    </message>
-    <message>
         <source>Die Vereine wurden nicht von %1 gelesen. Die Dateien der Wettbewerbe liegen in %2; die Dateien der Vereine und Spielstätten wurden nicht erstellt, und es wird nichts hochgeladen.</source>
         <translation>The clubs were not read from %1. The competitions' files are in %2; the files of the clubs and venues were not created, and nothing is uploaded.</translation>
     </message>
