@@ -466,16 +466,18 @@ void TeskCompetition::updateLogos(int slot) const
             return progress->step(done, total);
         });
     }
-    // Told once the progress has gone: the Cancel may stand for the
-    // closing of the program, which follows once it is read.
+    for (int s : qAsConst(updated))
+        logos[s - 1] = read ? slotLogo(s) : QImage();
+    m_logosGeneration = generation;
+    // Told once the progress has gone and the slots are filled: the box's
+    // loop paints the tables, which must find the logos current rather
+    // than read them again. The Cancel may stand for the closing of the
+    // program, which follows once it is read.
     if (!read)
         UserPrompt::current()->inform(
             UserPrompt::Information, QCoreApplication::translate("TeskCompetition", "Logos der Mannschaften"),
             QCoreApplication::translate("TeskCompetition", "Das Lesen der Logos wurde abgebrochen. Die Mannschaften "
                                                            "werden ohne ihre Logos gezeigt."));
-    for (int s : qAsConst(updated))
-        logos[s - 1] = read ? slotLogo(s) : QImage();
-    m_logosGeneration = generation;
 }
 
 QString TeskCompetition::teamName(int ref) const
