@@ -103,7 +103,13 @@ QString WriteFailure::text(const QString& path, QFileDevice::FileError error, in
 
 QString WriteFailure::text(const QFileDevice& file, int errorNumber)
 {
-    return text(file.fileName(), file.error(), errorNumber);
+    // The toolkit says a shortage of resources for a full disk while
+    // writing and for too many open files when opening: without the
+    // system's reason, a file that is not open failed to open.
+    int number = errorNumber;
+    if (number == 0 && file.error() == QFileDevice::ResourceError && !file.isOpen())
+        number = EMFILE;
+    return text(file.fileName(), file.error(), number);
 }
 
 QString WriteFailure::title()

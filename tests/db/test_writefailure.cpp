@@ -16,6 +16,7 @@
 #include <fcntl.h>
 #include <linux/fs.h>
 #include <sys/ioctl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -207,6 +208,30 @@ private slots:
                  QStringLiteral("Die Datei „%1“ konnte nicht geschrieben werden: sie wäre größer, als das System einer "
                                 "Datei erlaubt (eine Grenze der Dateigröße).")
                      .arg(path));
+    }
+
+    // An open refused for too many open files is no full disk, though the
+    // toolkit says it as a shortage of resources, as it says a full disk
+    // while writing; the caller has no reason of the system's to give.
+    void tooManyOpenFilesIsNoFullDisk()
+    {
+        const QString path = QDir(rowFolder()).filePath(QStringLiteral("meldung.xml"));
+        QFile file(path);
+        rlimit before {};
+        QVERIFY(::getrlimit(RLIMIT_NOFILE, &before) == 0);
+        {
+            rlimit none = before;
+            none.rlim_cur = 0;
+            QVERIFY(::setrlimit(RLIMIT_NOFILE, &none) == 0);
+            const bool opened = file.open(QIODevice::WriteOnly);
+            ::setrlimit(RLIMIT_NOFILE, &before);
+            QVERIFY(!opened);
+        }
+        QCOMPARE(file.error(), QFileDevice::ResourceError);
+        QCOMPARE(WriteFailure::text(file),
+                 QStringLiteral("Die Datei „%1“ konnte nicht geschrieben werden (Fehlernummer %2 des Systems).")
+                     .arg(path)
+                     .arg(EMFILE));
     }
 
     // The system's reasons the place cannot show (the folder is there and
