@@ -698,8 +698,12 @@ void TeskMeldeExport::leaveOut(const Club& club, const QString& reason, const ch
 
 QString TeskMeldeExport::writeFailure(const QFileDevice& file, int errorNumber)
 {
-    // Only a complete file replaces the chosen one.
-    return WriteFailure::text(file, errorNumber) + QLatin1Char(' ')
+    // Only a complete file replaces the chosen one: an older file of the
+    // name is kept, and only then is there one to name.
+    const QString failure = WriteFailure::text(file, errorNumber);
+    if (!QFileInfo::exists(file.fileName()))
+        return failure;
+    return failure + QLatin1Char(' ')
         + tr("Sie wurde nicht gespeichert, eine ältere Datei dieses Namens bleibt, wie sie war.");
 }
 

@@ -1368,8 +1368,7 @@ private slots:
         QFile missing(QDir(folder).filePath(QStringLiteral("file.xml")));
         QVERIFY(!missing.open(QIODevice::WriteOnly));
         QCOMPARE(TeskMeldeExport::writeFailure(missing),
-                 QStringLiteral("Die Datei „%1“ konnte nicht geschrieben werden: der Ordner „%2“ existiert nicht. Sie "
-                                "wurde nicht gespeichert, eine ältere Datei dieses Namens bleibt, wie sie war.")
+                 QStringLiteral("Die Datei „%1“ konnte nicht geschrieben werden: der Ordner „%2“ existiert nicht.")
                      .arg(missing.fileName(), folder));
     }
 };

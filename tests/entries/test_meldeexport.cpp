@@ -483,9 +483,9 @@ void TestMeldeExport::failuresKeepTheOlderFile_data()
     QTest::newRow("a team that cannot be written")
         << 1 << "Nicht alle Mannschaften konnten exportiert werden, die Datei wurde nicht gespeichert.<br>"
                 "invalid clubID 999 for athlete ";
-    // Said in the user's language, naming what stands in the way.
-    const QString notWritten = QStringLiteral("Die Datei „%1“ konnte nicht geschrieben werden: %2 Sie wurde nicht "
-                                              "gespeichert, eine ältere Datei dieses Namens bleibt, wie sie war.");
+    // Said in the user's language, naming what stands in the way; no older
+    // file of the name is there to be kept.
+    const QString notWritten = QStringLiteral("Die Datei „%1“ konnte nicht geschrieben werden: %2");
     QTest::newRow("a file in the place of the folder")
         << 2 << notWritten.arg(QStringLiteral("%1/meldung.xml/meldung.xml"),
                                QStringLiteral("„%1/meldung.xml“ ist kein Ordner, sondern eine Datei."));
@@ -683,8 +683,7 @@ void TestMeldeExport::competitionEditorOffersMailOnlyAfterSuccess()
     } else {
         QCOMPARE(prompt.lastText(),
                  QStringLiteral("Tesk|Die Datei „%1“ konnte nicht geschrieben werden: „%2“ ist kein Ordner, sondern "
-                                "eine Datei. Sie wurde nicht gespeichert, eine ältere Datei dieses Namens bleibt, wie "
-                                "sie war.")
+                                "eine Datei.")
                      .arg(file, path(QStringLiteral("blocker"))));
         QCOMPARE(prompt.levels(), QList<UserPrompt::Level> { UserPrompt::Critical });
     }
