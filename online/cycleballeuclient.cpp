@@ -852,9 +852,10 @@ bool CycleballEU::scheduleFromMatchdays(QList<QStringList>& rows)
     getMatchdays(false);
     if (!self)
         return false;
-    // A read the user cancelled is no end of the league: a schedule of the
-    // days before it would pass for the whole.
-    if (m_matchdays.isEmpty() || m_matchdays.size() >= maxMatchdays || wasCancelled())
+    // Only the service's answer to the read past the last match day ends
+    // the league: a read that got none (the user's Cancel, no connection,
+    // no answer in time) would pass the days before it off as the whole.
+    if (m_matchdays.isEmpty() || m_matchdays.size() >= maxMatchdays || m_httpStatus == 0)
         return false;
     // The read past the last match day ends the league; its failure is no
     // error of the schedule.

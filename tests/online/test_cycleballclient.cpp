@@ -214,6 +214,8 @@ private slots:
     void readsMatchdaysUntilTheFirstFailure();
     void matchdayLoopIsBounded();
     void scheduleRowsFromMatchdays();
+    void scheduleEndsOnlyAtTheServicesAnswer_data();
+    void scheduleEndsOnlyAtTheServicesAnswer();
 
 private:
     std::unique_ptr<CycleballEU> federationClient();
@@ -1445,6 +1447,33 @@ void TestCycleballClient::scheduleRowsFromMatchdays()
     QVERIFY(!client->scheduleFromMatchdays(rows));
     QVERIFY(rows.isEmpty());
     QCOMPARE(client->errorText(), QStringLiteral("unable to resolve team"));
+}
+
+void TestCycleballClient::scheduleEndsOnlyAtTheServicesAnswer_data()
+{
+    QTest::addColumn<LoopbackAnswer>("second");  // the answer to the read of match day 2
+    QTest::addColumn<bool>("made");
+    QTest::newRow("not found: the league ends") << LoopbackAnswer::withStatus(404) << true;
+    QTest::newRow("connection closed without an answer") << LoopbackAnswer::drop() << false;
+}
+
+// The service's answer to the read past the last match day ends the
+// league; a read that got no answer says nothing of the days after it,
+// and the days before it are no schedule of the whole league.
+void TestCycleballClient::scheduleEndsOnlyAtTheServicesAnswer()
+{
+    QFETCH(LoopbackAnswer, second);
+    QFETCH(bool, made);
+    m_server->setAnswer(test_cycleballclient::matchdayPath(1), test_cycleballclient::json(test_cycleballclient::matchdayJson(
+        "2024-03-02T10:00:00", R"({"number":1,"teamA":"Halle","teamB":"Gera"})",
+        R"([{"name":"Halle"},{"name":"Gera"}])")));
+    m_server->setAnswer(test_cycleballclient::matchdayPath(2), second);
+    auto client = federationClient();
+    QList<QStringList> rows;
+    QCOMPARE(client->scheduleFromMatchdays(rows), made);
+    QCOMPARE(rows, made ? QList<QStringList>({ { "1", "1", "1", "1", "2" } }) : QList<QStringList>());
+    QCOMPARE(client->errorText().isEmpty(), made);
+    QVERIFY(m_server->requestsFor(test_cycleballclient::matchdayPath(3)).isEmpty());
 }
 
 void TestCycleballClient::waitedUploadBehindAnotherIsNotSent_data()
