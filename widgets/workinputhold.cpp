@@ -281,12 +281,14 @@ void WorkInputHold::takeCloseRequest(QWidget* window)
     if (!known)
         m_closeRequests << window;
     // The works this one runs inside end with it: a close request is the
-    // Cancel of every work in force, the innermost first. A Cancel may end
-    // a hold (a wait that ends with it).
-    const std::vector<WorkInputHold*> holds = g_holds;
-    for (auto hold = holds.rbegin(); hold != holds.rend(); ++hold) {
-        const bool inForce = std::find(g_holds.cbegin(), g_holds.cend(), *hold) != g_holds.cend();
-        if (inForce && (*hold)->m_cancel)
-            (*hold)->m_cancel();
+    // Cancel of every work in force, the innermost first. A Cancel may end a hold (a wait that ends with it), and a new hold
+    // may take its place at the same address: each is followed by a
+    // guarded pointer, not by its address.
+    QList<QPointer<WorkInputHold>> holds;
+    for (WorkInputHold* hold : g_holds)
+        holds.prepend(hold);
+    for (const QPointer<WorkInputHold>& hold : qAsConst(holds)) {
+        if (hold && hold->m_cancel)
+            hold->m_cancel();
     }
 }
