@@ -4,6 +4,7 @@
 #include "competition/tesklimits.h"
 #include "competition/teskmatch.h"
 #include "competition/teskmatchday.h"
+#include "db/chosenfile.h"
 #include "db/textformat.h"
 
 #include <QDebug>
@@ -174,8 +175,15 @@ bool TeskDefinitionImport::importDefinition(TeskCompetition& competition, const 
         competition.lastError = TeskCompetition::tr("Die Datei existiert nicht");
         return false;
     }
+    // Only a stored file is read: a named pipe would hold the window in its
+    // open until another program wrote into it, a device may never end.
     QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly)) {
+    ChosenFile chosen(fileName);
+    if (chosen.kind() != ChosenFile::Kind::Regular && chosen.kind() != ChosenFile::Kind::NotOpened) {
+        competition.lastError = chosen.refusal();
+        return false;
+    }
+    if (!chosen.openInto(file)) {
         competition.lastError = TeskCompetition::tr("Die Datei kann nicht gelesen werden!");
         return false;
     }

@@ -151,6 +151,9 @@ void TeskCompetitionAdmin::exportForService(const QList<int>& ids)
 void TeskCompetitionAdmin::warn(const QString& title, const QString& text)
 {
     QMessageBox box(QMessageBox::Warning, title, text, QMessageBox::Ok, this);
+    // The competition's error texts are plain and may name a chosen file,
+    // whose name is shown as it is.
+    box.setTextFormat(Qt::PlainText);
     box.setDefaultButton(QMessageBox::Ok);
     box.exec();
 }

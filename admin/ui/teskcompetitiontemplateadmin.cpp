@@ -87,7 +87,7 @@ void TeskCompetitionTemplateAdmin::Import()
     // in the editor.
     TeskCompetition competition(m_db, QString());
     if (!TeskDefinitionImport::importDefinition(competition, fileName)) {
-        warn(tr("Import"), competition.lastError);
+        warn(tr("Import"), competition.lastError, Qt::PlainText);
         return;
     }
     competition.state = TeskCompetitionListing::Template;
@@ -128,7 +128,7 @@ void TeskCompetitionTemplateAdmin::ImportHttp()
         return;
     }
     if (!TeskDefinitionImport::parseDefinition(competition, rows)) {
-        warn(tr("Import"), competition.lastError);
+        warn(tr("Import"), competition.lastError, Qt::PlainText);
         return;
     }
     competition.name = link.mid(link.lastIndexOf(QLatin1String("://")) + 3);
@@ -151,7 +151,7 @@ void TeskCompetitionTemplateAdmin::ImportCycleball()
     // it in the editor.
     TeskCompetition competition(m_db, QString());
     if (!TeskDefinitionImport::parseDefinition(competition, rows)) {
-        warn(tr("Import"), competition.lastError);
+        warn(tr("Import"), competition.lastError, Qt::PlainText);
         return;
     }
     competition.state = TeskCompetitionListing::Template;

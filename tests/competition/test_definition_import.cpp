@@ -3,6 +3,8 @@
 #include "competition/teskcompetition.h"
 #include "competition/teskdefinitionimport.h"
 
+#include <sys/stat.h>
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -351,9 +353,22 @@ void TestDefinitionImport::missingOrUnreadableFile()
              test_definition_import::describe(before));
 
     // A folder exists but is no file to read.
+    const QString folder = dir.filePath(QStringLiteral("ordner.csv"));
     QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("ordner.csv")));
-    QVERIFY(!TeskDefinitionImport::importDefinition(competition, dir.filePath(QStringLiteral("ordner.csv"))));
-    QCOMPARE(competition.lastError, QStringLiteral("Die Datei kann nicht gelesen werden!"));
+    QVERIFY(!TeskDefinitionImport::importDefinition(competition, folder));
+    QCOMPARE(competition.lastError,
+             QStringLiteral("„%1“ ist ein Ordner, keine Datei. Bitte wählen Sie eine Datei.").arg(folder));
+    QCOMPARE(test_definition_import::describe(competition),
+             test_definition_import::describe(before));
+
+    // A named pipe nobody writes into is refused before it is opened for
+    // reading, which would wait for a writer; a device is not read either.
+    const QString pipe = dir.filePath(QStringLiteral("rohr.csv"));
+    QVERIFY(::mkfifo(QFile::encodeName(pipe).constData(), 0600) == 0);
+    QVERIFY(!TeskDefinitionImport::importDefinition(competition, pipe));
+    QVERIFY2(competition.lastError.contains(QStringLiteral("benannte Pipe")), qPrintable(competition.lastError));
+    QVERIFY(!TeskDefinitionImport::importDefinition(competition, QStringLiteral("/dev/zero")));
+    QVERIFY2(competition.lastError.contains(QStringLiteral("ein Gerät")), qPrintable(competition.lastError));
     QCOMPARE(test_definition_import::describe(competition),
              test_definition_import::describe(before));
 }
