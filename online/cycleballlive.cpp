@@ -511,6 +511,7 @@ void CycleballLive::dataFromCycleball(const CycleballEU::Matchday& matchday)
         return;
     }
     const QPointer<CycleballLive> self(this);
+    m_handingOn = true;
     for (const CycleballEU::Game& game : matchday.games) {
         const int row = m_mapping.value(game.number, -1);
         if (game.goalsAHalf >= 0 && game.goalsBHalf >= 0)
@@ -528,6 +529,8 @@ void CycleballLive::dataFromCycleball(const CycleballEU::Matchday& matchday)
         if (!self)
             return;
     }
+    m_handingOn = false;
+    emit resultsHandedOn();
 }
 
 void CycleballLive::pollCycleball()

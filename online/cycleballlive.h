@@ -86,6 +86,10 @@ public:
     // kind again, without waiting.
     void resendUnsent(Resend which = Resend::All);
 
+    // Whether a match day's results are being handed on: the receivers
+    // may leave their recount to resultsHandedOn.
+    bool isHandingOn() const { return m_handingOn; }
+
     static void setDiagnosis(Diagnosis diagnosis);
     // 60000 ms unless a test shortens it.
     static int pollIntervalMs();
@@ -98,6 +102,8 @@ signals:
     void sendFailed(const QString& error);
     // What unsentMatches() lists may have changed.
     void sendStateChanged();
+    // A match day's results have all been handed on.
+    void resultsHandedOn();
 
 public slots:
     // Sends the match's result; silent does not wait for the answer. false
@@ -151,6 +157,8 @@ private:
     QTimer m_pollTimer;
     // A poll's read is out.
     bool m_polling = false;
+    // dataFromCycleball is handing on a match day.
+    bool m_handingOn = false;
 
     QMap<int, Track> m_tracks;
     // A silent send's ticket -> (match number, generation).

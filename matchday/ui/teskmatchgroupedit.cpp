@@ -229,6 +229,10 @@ void TeskMatchGroupEdit::addMatchTable(QVBoxLayout* layout)
     connect(matchTable, &TeskMatchTable::requestEditor, this, &TeskMatchGroupEdit::requestEditor);
     connect(matchTable, &TeskMatchTable::updateRequired, this, &TeskMatchGroupEdit::updateMatches);
     connect(matchTable, &TeskMatchTable::updateRequired, this, &TeskMatchGroupEdit::matchesChanged);
+    // A move of matches changes the rows the waiting results were meant for;
+    // the next answer brings them again.
+    connect(matchTable, &TeskMatchTable::updateRequired, this, [this] { m_waitingResults.clear(); });
+    connect(matchTable, &TeskMatchTable::editingEnded, this, &TeskMatchGroupEdit::takeWaitingResults);
     matchTable->hide();
     layout->addWidget(matchTable);
 }
@@ -463,6 +467,11 @@ void TeskMatchGroupEdit::setLocation(const GemoDBString* entry)
 
 void TeskMatchGroupEdit::resultInput(int row, const QString& text)
 {
+    // What the user typed for the row is newer than what the service
+    // brought for it meanwhile.
+    const auto waiting = m_waitingResults.find(row);
+    if (waiting != m_waitingResults.end())
+        waiting->stages.remove(TeskMatch::EndRegular);
     resultInput(row, text, TeskMatch::EndRegular);
 }
 
@@ -534,6 +543,112 @@ void TeskMatchGroupEdit::bothLost(int row)
     match->m_condition2 = 1;
     emit matchesChanged();
     emit forwardResult(*match);
+}
+
+bool TeskMatchGroupEdit::needsMatchEditor(int row) const
+{
+    const TeskMatch* match = matchList.at(row);
+    return match->resultText(TeskMatch::OverTime).size() > 2
+        || match->resultText(TeskMatch::Penalty).size() > 2;
+}
+
+bool TeskMatchGroupEdit::serviceResultWaits(int row) const
+{
+    const int typing = matchTable->editingRow();
+    return typing >= 0 && (typing == row || needsMatchEditor(row));
+}
+
+void TeskMatchGroupEdit::serviceResult(int row, const QString& text, TeskMatch::resultType type)
+{
+    if (!validRow(row))
+        return;
+    const QString result = teskmatchgroupedit::resultText(text);
+    if (result.isEmpty())
+        return;
+    if (serviceResultWaits(row)) {
+        m_waitingResults[row].stages.insert(type, result);
+        return;
+    }
+    takeServiceResult(row, result, type);
+    serviceResultsTaken();
+}
+
+void TeskMatchGroupEdit::serviceBothLost(int row)
+{
+    if (!validRow(row))
+        return;
+    if (serviceResultWaits(row)) {
+        m_waitingResults[row].bothLost = true;
+        return;
+    }
+    takeServiceBothLost(row);
+    serviceResultsTaken();
+}
+
+void TeskMatchGroupEdit::takeServiceResult(int row, const QString& result, TeskMatch::resultType type)
+{
+    TeskMatch* match = matchList.at(row);
+    if (teskmatchgroupedit::resultText(match->resultText(type)) == result)
+        return;
+    if (needsMatchEditor(row)) {
+        // Only the match editor shows all stages together; one open editor
+        // is enough, the next answer brings the result again.
+        if (!editor)
+            requestEditor(row);
+        emit forwardResult(*match);
+        return;
+    }
+    match->setResult(result, type);
+    m_serviceChanged = true;
+    emit forwardResult(*match);
+}
+
+void TeskMatchGroupEdit::takeServiceBothLost(int row)
+{
+    TeskMatch* match = matchList.at(row);
+    if (match->m_condition1 == 1 && match->m_condition2 == 1)
+        return;
+    match->m_condition1 = 1;
+    match->m_condition2 = 1;
+    m_serviceChanged = true;
+    emit forwardResult(*match);
+}
+
+void TeskMatchGroupEdit::takeWaitingResults(int row)
+{
+    const auto found = m_waitingResults.find(row);
+    if (found == m_waitingResults.end())
+        return;
+    const WaitingResult waiting = found.value();
+    m_waitingResults.erase(found);
+    if (!validRow(row))
+        return;
+    const QPointer<TeskMatchGroupEdit> self(this);
+    for (auto it = waiting.stages.cbegin(); it != waiting.stages.cend(); ++it) {
+        takeServiceResult(row, it.value(), TeskMatch::resultType(it.key()));
+        if (!self)
+            return;
+    }
+    if (waiting.bothLost)
+        takeServiceBothLost(row);
+    serviceResultsTaken();
+}
+
+void TeskMatchGroupEdit::serviceResultsHandedOn()
+{
+    if (m_serviceChanged) {
+        m_serviceChanged = false;
+        qDebug("TeskMatchGroupEdit: results of %s taken", qPrintable(cycleballDomain));
+        emit matchesChanged();
+    }
+}
+
+void TeskMatchGroupEdit::serviceResultsTaken()
+{
+    // Within an answer the recount waits for its end.
+    if (m_cycleball && m_cycleball->isHandingOn())
+        return;
+    serviceResultsHandedOn();
 }
 
 void TeskMatchGroupEdit::openEditor(TeskMatchEditBase* created)
@@ -640,9 +755,10 @@ void TeskMatchGroupEdit::toggleCycleball()
     if (serviceButton->isChecked() && !m_cycleball) {
         m_cycleball = std::make_unique<CycleballLive>(this);
         CycleballLive* link = m_cycleball.get();
-        connect(link, &CycleballLive::resultReceived, this,
-                qOverload<int, const QString&, TeskMatch::resultType>(&TeskMatchGroupEdit::resultInput));
-        connect(link, &CycleballLive::bothLost, this, &TeskMatchGroupEdit::bothLost);
+        connect(link, &CycleballLive::resultReceived, this, &TeskMatchGroupEdit::serviceResult);
+        connect(link, &CycleballLive::bothLost, this, &TeskMatchGroupEdit::serviceBothLost);
+        connect(link, &CycleballLive::resultsHandedOn, this,
+                &TeskMatchGroupEdit::serviceResultsHandedOn);
         connect(this, &TeskMatchGroupEdit::forwardResult, link,
                 qOverload<const TeskMatch&>(&CycleballLive::sendResult));
         connect(link, &CycleballLive::sendStateChanged, this, &TeskMatchGroupEdit::refreshUnsent);

@@ -15,6 +15,7 @@
 #include "competition/teskrankinglist.h"
 
 #include <QList>
+#include <QMap>
 #include <QPointer>
 #include <QStringList>
 #include <QWidget>
@@ -128,6 +129,22 @@ private:
     // Shows what the live link could not send, or nothing.
     void refreshUnsent();
 
+    // Results the service brought (download mode). What the user types
+    // stays the user's: a result for the row being typed in waits until the
+    // user leaves the row, and one that would open the match editor waits
+    // until no result is being typed. A result the match holds already
+    // passes nothing on; the ranking is counted again once per answer.
+    void serviceResult(int row, const QString& text, TeskMatch::resultType type);
+    void serviceBothLost(int row);
+    void serviceResultsHandedOn();
+    bool serviceResultWaits(int row) const;
+    bool needsMatchEditor(int row) const;
+    void takeServiceResult(int row, const QString& result, TeskMatch::resultType type);
+    void takeServiceBothLost(int row);
+    void takeWaitingResults(int row);
+    // Recounts once the link has handed on its whole answer.
+    void serviceResultsTaken();
+
     // The group without its matches: those live in matchList, which the
     // match table edits in place.
     TeskMatchGroup m_group;
@@ -162,4 +179,14 @@ private:
     // While the link starts it waits for the service and the user; the
     // switch stays where it is until the start has decided.
     bool startingCycleball = false;
+    // The service's results waiting for the user to leave their row, by
+    // row: the stages' results and whether both teams lost.
+    struct WaitingResult
+    {
+        QMap<int, QString> stages;
+        bool bothLost = false;
+    };
+    QMap<int, WaitingResult> m_waitingResults;
+    // A result of the service was taken since the ranking was last counted.
+    bool m_serviceChanged = false;
 };

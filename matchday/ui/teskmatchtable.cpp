@@ -138,8 +138,11 @@ void TeskMatchTable::update(int row)
         setIcon(i, teamColumn2, conditionIcon(match->condition2()));
         setText(i, resultColumn, match->resultText(TeskMatch::Final), centreAlignment);
     }
-    if (matches->size() < rowCount())
+    if (matches->size() < rowCount()) {
         setRowCount(matches->size());
+        if (m_editingRow >= rowCount())
+            m_editingRow = -1;
+    }
     if (wholeTable)
         verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     if (rowCount() != before)
@@ -319,20 +322,35 @@ bool TeskMatchTable::edit(const QModelIndex& index, EditTrigger trigger, QEvent*
     }
     if (index.column() != resultColumn)
         emit requestEditor(index.row());
-    return QTableWidget::edit(index, trigger, event);
+    const bool opened = QTableWidget::edit(index, trigger, event);
+    if (opened && state() == EditingState)
+        m_editingRow = index.row();
+    return opened;
 }
 
 void TeskMatchTable::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint)
 {
     qDebug("TeskMatchTable::closeEditor");
     const QModelIndex current = currentIndex();
+    const int edited = m_editingRow;
     QTableWidget::closeEditor(editor, QAbstractItemDelegate::NoHint);
+    // An editor is closed once: a second request for it (its focus went
+    // while its result was taken) must not move on another row.
+    if (edited < 0)
+        return;
+    m_editingRow = -1;
     // Results are typed row after row, each ended with Enter.
     const int next = current.isValid() ? current.row() + 1 : rowCount();
     if (next < rowCount())
         setCurrentCell(next, current.column());
     else
         selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
+    emit editingEnded(edited);
+}
+
+int TeskMatchTable::editingRow() const
+{
+    return state() == EditingState ? m_editingRow : -1;
 }
 
 void TeskMatchTable::contextMenuEvent(QContextMenuEvent*)

@@ -49,10 +49,15 @@ public:
     // removes the matches from this one.
     void dragFinished(Qt::DropAction action, const QList<int>& numbers);
 
+    // The row whose result the user is typing, -1 when no editor is open.
+    int editingRow() const;
+
 signals:
     void resultInput(int row, const QString& text);
     void requestEditor(int row);
     void updateRequired();
+    // The result editor of that row has closed (taken or abandoned).
+    void editingEnded(int row);
 
 protected slots:
     void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
@@ -80,6 +85,8 @@ private:
     QList<TeskMatch*>* matches;
     bool editable = false;
     ResultInput* resultDelegate = nullptr;
+    // The row of the open result editor, -1 without one.
+    int m_editingRow = -1;
     TeskCompetition* m_competition = nullptr;
     // Icons of the condition codes, made once: a refill of hundreds of rows
     // needs only a handful of different ones.

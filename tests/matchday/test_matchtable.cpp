@@ -481,11 +481,18 @@ void TestMatchTable::typedResultsGoToTheOwner()
     QTRY_COMPARE(m_tableA->currentRow(), 1);
     QCOMPARE(m_tableA->currentColumn(), 2);
 
-    // After the last row there is no current cell.
-    QTRY_VERIFY(!m_tableA->findChild<QLineEdit*>() || !m_tableA->findChild<QLineEdit*>()->isVisible());
+    // After the last row there is no current cell. The closed editor goes
+    // later; the one open is the visible one.
+    const auto openEditor = [this]() -> QLineEdit* {
+        for (QLineEdit* line : m_tableA->findChildren<QLineEdit*>())
+            if (line->isVisible())
+                return line;
+        return nullptr;
+    };
+    QTRY_VERIFY(!openEditor());
     QTest::keyClick(m_tableA, Qt::Key_1);
-    editor = m_tableA->findChild<QLineEdit*>();
-    QVERIFY(editor && editor->isVisible());
+    editor = openEditor();
+    QVERIFY(editor);
     QTest::keyClick(editor, Qt::Key_Return);
     QTRY_COMPARE(results.count(), 2);
     QCOMPARE(results.at(1).at(0).toInt(), 1);
@@ -495,8 +502,7 @@ void TestMatchTable::typedResultsGoToTheOwner()
     m_tableA->setEditable(false);
     m_tableA->setCurrentCell(0, 2);
     QTest::keyClick(m_tableA, Qt::Key_4);
-    const QLineEdit* closed = m_tableA->findChild<QLineEdit*>();
-    QVERIFY(!closed || !closed->isVisible());
+    QVERIFY(!openEditor());
     QCOMPARE(results.count(), 2);
 }
 

@@ -42,6 +42,8 @@
 #include <QTcpServer>
 #include <QThread>
 #include <QTimer>
+#include <QWindow>
+#include <QKeyEvent>
 #include <algorithm>
 #include <atomic>
 #include <memory>
@@ -255,6 +257,45 @@ QWidget* typingTarget(TeskMatchTable* table)
     return table;
 }
 
+// A group of count matches, "Heim n|Gast n" from 1, and the service's games
+// for them (game 1000 + n): those with a result in results ("half|full"
+// by row) carry it.
+QStringList bigPairings(int count)
+{
+    QStringList pairings;
+    for (int n = 1; n <= count; ++n)
+        pairings << QStringLiteral("Heim %1|Gast %1").arg(n);
+    return pairings;
+}
+
+QStringList bigGames(int count, const QMap<int, QString>& results)
+{
+    QStringList games;
+    for (int row = 0; row < count; ++row) {
+        QString game = QStringLiteral("%1|Heim %2|Gast %2").arg(1000 + row + 1).arg(row + 1);
+        if (results.contains(row))
+            game += QLatin1Char('|') + results.value(row);
+        games << game;
+    }
+    return games;
+}
+
+// Posts a key as the window system delivers it: to the window, which hands
+// it to whatever has the focus when its turn comes.
+void postKey(QWindow* window, QChar key)
+{
+    int code = Qt::Key_unknown;
+    if (key == QLatin1Char('\n'))
+        code = Qt::Key_Return;
+    else if (key == QLatin1Char(':'))
+        code = Qt::Key_Colon;
+    else
+        code = Qt::Key_0 + key.digitValue();
+    const QString text = key == QLatin1Char('\n') ? QStringLiteral("\r") : QString(key);
+    QCoreApplication::postEvent(window, new QKeyEvent(QEvent::KeyPress, code, Qt::NoModifier, text));
+    QCoreApplication::postEvent(window, new QKeyEvent(QEvent::KeyRelease, code, Qt::NoModifier, text));
+}
+
 } // namespace test_cycleballlive
 
 class TestCycleballLive : public QObject
@@ -299,6 +340,11 @@ private slots:
     void failedPollKeepsThePreviousAndPollsAgain();
     void linkDeletedWhilePollWaits();
     void keysTypedDuringAPollAllArrive();
+    void keysTypedWhileAnAnswerIsTakenStayInTheirRows_data();
+    void keysTypedWhileAnAnswerIsTakenStayInTheirRows();
+    void answerPassesOnOnlyWhatChanged();
+    void readsOfALargeDayKeepTheLogSmall_data();
+    void readsOfALargeDayKeepTheLogSmall();
     void pinNeverReachesTheLog();
     void resultsDuringOutageAreSentAgainAsForwarded();
 
@@ -1253,6 +1299,226 @@ void TestCycleballLive::keysTypedDuringAPollAllArrive()
     QVERIFY(!waitShown);
     QTRY_VERIFY_WITH_TIMEOUT(HttpEngine::instance()->isIdle(), testsupport::machineWaitMs);
     m_server->onRequest = nullptr;
+    button->setChecked(false);
+}
+
+void TestCycleballLive::keysTypedWhileAnAnswerIsTakenStayInTheirRows_data()
+{
+    QTest::addColumn<bool>("answerForTheTypedRow");
+    QTest::newRow("the answer changes other rows") << false;
+    QTest::newRow("the answer changes the row being typed") << true;
+}
+
+// The director types results row after row, each ended with Return,
+// without pause, while the window stands still taking the service's answer
+// of a 400-match day: the keys typed meanwhile wait in the window system's
+// queue and all arrive at once afterwards. Every result lands in its own
+// match; the service's result for the row being typed waits until the row
+// is left, and the user's own result for it is not overwritten.
+void TestCycleballLive::keysTypedWhileAnAnswerIsTakenStayInTheirRows()
+{
+    QFETCH(bool, answerForTheTypedRow);
+    const int count = 400;
+    RecordingPrompt prompt;
+    test_cycleballlive::League league;
+    league.addGroup(1, 1, test_cycleballlive::bigPairings(count));
+    m_server->setAnswer(test_cycleballlive::matchdayPath(1),
+                        test_cycleballlive::matchdayAnswer(test_cycleballlive::bigGames(count, {})));
+    TeskMatchGroupEdit panel(nullptr, league.group(1, 1), 1, TeskMatchGroupEdit::Current);
+    QPushButton* button = test_cycleballlive::serviceSwitch(&panel);
+    QVERIFY(button);
+    TeskMatchTable* table = panel.matches();
+    table->show();
+    panel.show();
+    QApplication::setActiveWindow(&panel);
+    QVERIFY(QTest::qWaitForWindowActive(&panel));
+    prompt.answerChoice(2);
+    prompt.answerYes();
+    button->setChecked(true);
+    CycleballLive* link = panel.cycleballLink();
+    QVERIFY(link && link->mode() == CycleballLive::Mode::Download);
+
+    // Ten results for rows 3 to 12; the answer is taken while the sixth
+    // (row 8) is half typed.
+    const int firstRow = 3;
+    QStringList typed;
+    for (int i = 0; i < 10; ++i)
+        typed << QStringLiteral("%1:%2").arg(i + 1).arg(i % 3);
+    const int typedRow = firstRow + 5;
+    // 200 results of the service, none for the typed rows unless asked.
+    QMap<int, std::pair<QString, QString>> service;
+    for (int row = 100; row < 300; ++row)
+        service.insert(row, { QStringLiteral("%1 : 0").arg(row % 5), QStringLiteral("%1 : 1").arg(row % 7) });
+    if (answerForTheTypedRow)
+        service.insert(typedRow, { QStringLiteral("2 : 2"), QStringLiteral("5 : 5") });
+
+    table->setCurrentCell(firstRow, test_cycleballlive::resultColumn);
+    table->setFocus();
+    QWindow* window = panel.windowHandle();
+    QVERIFY(window);
+    QString before;
+    for (int i = 0; i < 5; ++i)
+        before += typed.at(i) + QLatin1Char('\n');
+    before += typed.at(5).left(2);
+    for (const QChar key : qAsConst(before))
+        test_cycleballlive::postKey(window, key);
+    // What the link hands on when the answer comes, in its order.
+    QTimer::singleShot(0, link, [link, service] {
+        for (auto it = service.cbegin(); it != service.cend(); ++it) {
+            emit link->resultReceived(it.key(), it->first, TeskMatch::HalfTime);
+            emit link->resultReceived(it.key(), it->second, TeskMatch::EndRegular);
+        }
+    });
+    QString after = typed.at(5).mid(2) + QLatin1Char('\n');
+    for (int i = 6; i < typed.size(); ++i)
+        after += typed.at(i) + QLatin1Char('\n');
+    // Posted behind the answer's turn: they too wait for its end. Behind
+    // them a mark that every key has been delivered.
+    bool delivered = false;
+    QTimer::singleShot(0, link, [window, after, &delivered] {
+        for (const QChar key : after)
+            test_cycleballlive::postKey(window, key);
+        QTimer::singleShot(0, [&delivered] { delivered = true; });
+    });
+
+    QTRY_VERIFY_WITH_TIMEOUT(delivered, testsupport::machineWaitMs);
+    QCOMPARE(table->currentRow(), firstRow + typed.size());
+    QCOMPARE(table->editingRow(), -1);
+    const TeskMatchGroup group = panel.group();
+    for (int i = 0; i < typed.size(); ++i) {
+        const TeskMatch& match = group.m_matchList.at(firstRow + i);
+        QCOMPARE(match.resultText(TeskMatch::EndRegular).remove(QLatin1Char(' ')), typed.at(i));
+    }
+    for (int row = 0; row < count; ++row) {
+        if (row >= firstRow && row < firstRow + typed.size())
+            continue;
+        const TeskMatch& match = group.m_matchList.at(row);
+        QCOMPARE(match.resultText(TeskMatch::EndRegular), service.contains(row) ? service.value(row).second
+                                                                               : QStringLiteral(":"));
+    }
+    // The service's half-time result of the typed row came once the row
+    // was left; its end result did not overwrite the one typed.
+    QCOMPARE(group.m_matchList.at(typedRow).resultText(TeskMatch::HalfTime),
+             answerForTheTypedRow ? QStringLiteral("2 : 2") : QStringLiteral(":"));
+    button->setChecked(false);
+}
+
+// An answer whose results the group holds already passes nothing on; a
+// changed result passes on that match alone, and the ranking is counted
+// once for the whole answer.
+void TestCycleballLive::answerPassesOnOnlyWhatChanged()
+{
+    const int count = 400;
+    RecordingPrompt prompt;
+    test_cycleballlive::League league;
+    league.addGroup(1, 1, test_cycleballlive::bigPairings(count));
+    QMap<int, QString> results;
+    for (int row = 0; row < 200; ++row)
+        results.insert(row, QStringLiteral("%1:0|%1:1").arg(row % 5));
+    QMap<int, QString> oneChanged = results;
+    oneChanged.insert(7, QStringLiteral("2:0|9:1"));
+    m_server->setAnswers(test_cycleballlive::matchdayPath(1),
+                         { test_cycleballlive::matchdayAnswer(test_cycleballlive::bigGames(count, results)),
+                           test_cycleballlive::matchdayAnswer(test_cycleballlive::bigGames(count, results)),
+                           test_cycleballlive::matchdayAnswer(test_cycleballlive::bigGames(count, oneChanged)) });
+    TeskMatchGroupEdit panel(nullptr, league.group(1, 1), 1, TeskMatchGroupEdit::Current);
+    QPushButton* button = test_cycleballlive::serviceSwitch(&panel);
+    QVERIFY(button);
+    panel.show();
+    QSignalSpy changed(&panel, &TeskMatchGroupEdit::matchesChanged);
+    QList<int> forwarded;
+    connect(&panel, &TeskMatchGroupEdit::forwardResult, this,
+            [&forwarded](const TeskMatch& match) { forwarded << match.m_number; });
+    prompt.answerChoice(2);
+    prompt.answerYes();
+    button->setChecked(true);
+    CycleballLive* link = panel.cycleballLink();
+    QVERIFY(link && link->mode() == CycleballLive::Mode::Download);
+    // The first answer: two stages of 200 matches, one count of the
+    // ranking.
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(forwarded.count(), 400);
+    QCOMPARE(panel.group().m_matchList.at(7).resultText(TeskMatch::EndRegular), QStringLiteral("2 : 1"));
+
+    QSignalSpy handedOn(link, &CycleballLive::resultsHandedOn);
+    changed.clear();
+    forwarded.clear();
+    link->pollCycleball();
+    QTRY_COMPARE_WITH_TIMEOUT(handedOn.count(), 1, testsupport::machineWaitMs);
+    QCOMPARE(changed.count(), 0);
+    QCOMPARE(forwarded.count(), 0);
+
+    link->pollCycleball();
+    QTRY_COMPARE_WITH_TIMEOUT(handedOn.count(), 2, testsupport::machineWaitMs);
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(forwarded.count(), 1);
+    QCOMPARE(forwarded.at(0), panel.group().m_matchList.at(7).m_number);
+    QCOMPARE(panel.group().m_matchList.at(7).resultText(TeskMatch::EndRegular), QStringLiteral("9 : 1"));
+    button->setChecked(false);
+}
+
+void TestCycleballLive::readsOfALargeDayKeepTheLogSmall_data()
+{
+    QTest::addColumn<bool>("oneResultChangesEachRead");
+    QTest::newRow("the same answer each read") << false;
+    QTest::newRow("one result changed each read") << true;
+}
+
+// Ten reads of a 400-game answer, 200 games with results, with the group's
+// ranking counted as the competition window counts it: the debug log grows
+// by a few lines a read, not by a line per result or per ranking line.
+void TestCycleballLive::readsOfALargeDayKeepTheLogSmall()
+{
+    QFETCH(bool, oneResultChangesEachRead);
+    const int count = 400;
+    const int reads = 10;
+    // The bound for all ten reads together, as the log file writes them.
+    const int boundBytes = 16 * 1024;
+    RecordingPrompt prompt;
+    test_cycleballlive::League league;
+    league.addGroup(1, 1, test_cycleballlive::bigPairings(count));
+    QList<LoopbackAnswer> answers;
+    for (int read = 0; read <= reads; ++read) {
+        QMap<int, QString> results;
+        for (int row = 0; row < 200; ++row)
+            results.insert(row, QStringLiteral("%1:0|%1:1").arg(row % 5));
+        if (oneResultChangesEachRead)
+            results.insert(read, QStringLiteral("0:0|%1:%1").arg(read + 10));
+        answers << test_cycleballlive::matchdayAnswer(test_cycleballlive::bigGames(count, results));
+    }
+    m_server->setAnswers(test_cycleballlive::matchdayPath(1), answers);
+    TeskMatchGroupEdit panel(nullptr, league.group(1, 1), 1, TeskMatchGroupEdit::Current);
+    // As the competition window does at every change.
+    connect(&panel, &TeskMatchGroupEdit::matchesChanged, &panel, [&panel] {
+        panel.updateMatches();
+        TeskRankingList list;
+        panel.group().ranking(list);
+    });
+    QPushButton* button = test_cycleballlive::serviceSwitch(&panel);
+    QVERIFY(button);
+    panel.show();
+    prompt.answerChoice(2);
+    prompt.answerYes();
+    button->setChecked(true);
+    CycleballLive* link = panel.cycleballLink();
+    QVERIFY(link && link->mode() == CycleballLive::Mode::Download);
+    QSignalSpy handedOn(link, &CycleballLive::resultsHandedOn);
+
+    qint64 bytes = 0;
+    {
+        LogCapture log;
+        for (int read = 1; read <= reads; ++read) {
+            link->pollCycleball();
+            QTRY_COMPARE_WITH_TIMEOUT(handedOn.count(), read, testsupport::machineWaitMs);
+        }
+        // Each line as the log file holds it: time, type, text, line break.
+        for (const QString& line : qAsConst(log.lines))
+            bytes += QStringLiteral("hh:mm:ss:zzz Debug ").size() + line.toLocal8Bit().size() + 1;
+    }
+    QVERIFY2(bytes < boundBytes, qPrintable(QString::number(bytes)));
+    if (oneResultChangesEachRead)
+        QCOMPARE(panel.group().m_matchList.at(reads).resultText(TeskMatch::EndRegular),
+                 QStringLiteral("%1 : %1").arg(reads + 10));
     button->setChecked(false);
 }
 
