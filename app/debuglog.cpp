@@ -42,6 +42,9 @@ public:
 
     QFile file;
     int fd = -1;
+    // Bytes in the file since it was last emptied.
+    qint64 written = 0;
+    qint64 limit = debugLogSizeLimit;
     QElapsedTimer sinceFlush;
     QMutex mutex;
     bool installed = false;
@@ -135,6 +138,7 @@ void installDebugLog()
         else
             std::fprintf(stderr, "debugfile not opened, no debug log: %s: %s\n",
                          QFile::encodeName(path).constData(), why.toLocal8Bit().constData());
+        log.written = 0;
         log.sinceFlush.start();
         log.installed = true;
     }
@@ -146,19 +150,42 @@ void uninstallDebugLog()
     debugLog().uninstall();
 }
 
+void setDebugLogSizeLimitForTests(qint64 bytes)
+{
+    DebugLog& log = debugLog();
+    QMutexLocker lock(&log.mutex);
+    log.limit = bytes > 0 ? bytes : debugLogSizeLimit;
+}
+
 void debugMessageHandler(QtMsgType type, const QMessageLogContext&, const QString& message)
 {
     DebugLog& log = debugLog();
-    const QString line = QStringLiteral("%1 %2 %3")
-                             .arg(QTime::currentTime().toString(QStringLiteral("hh:mm:ss:zzz")),
-                                  QLatin1String(typeName(type)), message);
+    const QString time = QTime::currentTime().toString(QStringLiteral("hh:mm:ss:zzz"));
+    const QString line = QStringLiteral("%1 %2 %3").arg(time, QLatin1String(typeName(type)), message);
     QMutexLocker lock(&log.mutex);
     if (!log.file.isOpen())
         return;
     const QByteArray bytes = line.toLocal8Bit();
     // Written as a zero-terminated text: an embedded zero ends the line.
-    log.file.write(bytes.constData(), qstrlen(bytes.constData()));
+    const qint64 length = qint64(qstrlen(bytes.constData()));
+    if (log.written + length + 1 > log.limit) {
+        // Emptied, not stopped: the latest messages are the ones wanted
+        // after a fault. A line too long for the whole limit is cut.
+        const QByteArray notice = QStringLiteral("%1 Warning debug log emptied at its limit of %2 bytes\n")
+                                      .arg(time)
+                                      .arg(log.limit)
+                                      .toLocal8Bit();
+        log.file.flush();
+        log.file.resize(0);
+        log.file.seek(0);
+        log.file.write(notice);
+        log.written = notice.size();
+    }
+    const qint64 room = qMax<qint64>(0, log.limit - log.written - 1);
+    const qint64 taken = qMin(length, room);
+    log.file.write(bytes.constData(), taken);
     log.file.write("\n", 1);
+    log.written += taken + 1;
     if (type != QtDebugMsg || log.sinceFlush.elapsed() > debugLogFlushInterval) {
         log.file.flush();
         log.sinceFlush.restart();

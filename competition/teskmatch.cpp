@@ -447,12 +447,11 @@ void TeskMatch::addTeamToRanking(TeskRankingList& list, bool first, const QPair<
             break;
         }
     }
+    // Nothing is logged per line: a ranking is counted again at every
+    // result, also at each answer of the results service.
     if (!known) {
         entry.name = teamName(first);
         entry.logo = teamLogo(first);
-        qDebug("ranking list get Name + logo");
-    } else {
-        qDebug("ranking list avoid get Name + logo");
     }
     list.add(entry);
 }

@@ -207,10 +207,11 @@ bool CycleballPageReader::readMatchday(const QString& page, CycleballEU::Matchda
         game.goalsAHalf = cycleballpagereader::count(fields, QStringLiteral("goalsAHalf"));
         game.goalsBHalf = cycleballpagereader::count(fields, QStringLiteral("goalsBHalf"));
         game.bothLost = fields.value(QStringLiteral("bothLost")).toBool(false);
-        qDebug() << "  game" << game.number << game.teamA << game.teamB << "goals:"
-                 << game.goalsAHalf << game.goalsBHalf << game.goalsA << game.goalsB;
         matchday.games << game;
     }
+    // One line a match day, not one a game: the live link reads it every
+    // minute.
+    qDebug("match day read: %d games", int(matchday.games.size()));
     return true;
 }
 

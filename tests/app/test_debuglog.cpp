@@ -111,6 +111,8 @@ private slots:
     void fifoRefusedWithoutBlocking();
     void unopenablePathDropsMessages();
     void uninstallWritesOutAndStops();
+    void sizeLimitEmptiesTheFile_data();
+    void sizeLimitEmptiesTheFile();
 
 private:
     QString m_path;
@@ -132,6 +134,7 @@ void TestDebugLog::init()
 void TestDebugLog::cleanup()
 {
     uninstallDebugLog();
+    setDebugLogSizeLimitForTests(0);
     QVERIFY(setMode(QDir::tempPath(), 0700));
     QFile::remove(m_path);
     QDir().rmdir(m_path); // when a test left a folder in its place
@@ -348,3 +351,52 @@ void TestDebugLog::uninstallWritesOutAndStops()
 
 int main(int argc, char** argv) { return testsupport::runTest<TestDebugLog>(argc, argv); }
 #include "test_debuglog.moc"
+
+void TestDebugLog::sizeLimitEmptiesTheFile_data()
+{
+    // A first line of 600 bytes, then one of second bytes (time, type,
+    // text and line break) with a limit of 1000.
+    QTest::addColumn<int>("second");
+    QTest::addColumn<bool>("emptied");
+    QTest::newRow("ends exactly at the limit") << 400 << false;
+    QTest::newRow("one byte past the limit") << 401 << true;
+    QTest::newRow("longer than the whole limit, cut") << 2500 << true;
+}
+
+void TestDebugLog::sizeLimitEmptiesTheFile()
+{
+    QFETCH(int, second);
+    QFETCH(bool, emptied);
+    const int limit = 1000;
+    // "hh:mm:ss:zzz Warning " and the line break.
+    const int frame = 21 + 1;
+    setDebugLogSizeLimitForTests(limit);
+    installDebugLog();
+    const QByteArray first(600 - frame, 'a');
+    const QByteArray last(second - frame, 'b');
+    qWarning("%s", first.constData());
+    qWarning("%s", last.constData());
+    const QByteArray content = contentOf(m_path);
+    QVERIFY(content.size() <= limit);
+    const QList<QByteArray> lines = linesOf(m_path);
+    if (!emptied) {
+        QCOMPARE(content.size(), limit);
+        QCOMPARE(lines.size(), 2);
+        QVERIFY(lines.at(0).endsWith(" Warning " + first));
+        QVERIFY(lines.at(1).endsWith(" Warning " + last));
+        return;
+    }
+    // The file starts again with a line saying why, then the latest line,
+    // cut where the limit ends it.
+    QCOMPARE(lines.size(), 2);
+    QVERIFY2(lines.at(0).endsWith(" Warning debug log emptied at its limit of 1000 bytes"), lines.at(0).constData());
+    QVERIFY(!content.contains(first));
+    QVERIFY(lines.at(1).contains(" Warning bbb"));
+    if (second > limit)
+        QCOMPARE(content.size(), limit);
+    else
+        QVERIFY(lines.at(1).endsWith(" Warning " + last));
+    // Logging goes on.
+    qWarning("weiter");
+    QVERIFY(contentOf(m_path).endsWith(" Warning weiter\n"));
+}
