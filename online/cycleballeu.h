@@ -227,13 +227,15 @@ public:
     // not start (the live link's poll): nothing waits for it - no wait
     // window, no hold on the user's input, no loop of its own. The answer
     // comes through matchdayRead, after waitLimitMs() at the latest, with
-    // the texts of getMatchday's failures. It needs the base address and
-    // the league set and never asks for them; without them, with an
-    // unusable league key or a number below 1 it returns false at once,
-    // without a request and without a signal, and the error text says
-    // why. Otherwise it leaves the client's last-read state (errorText(),
-    // currentMatchday(), teams() ...) as it is. A client deleted first
-    // drops the answer.
+    // the texts of getMatchday's failures. Every request the user starts
+    // goes ahead of it: one that comes while it is out ends it, and it
+    // answers as a failed read (a background request of the HttpEngine).
+    // It needs the base address and the league set and never asks for
+    // them; without them, with an unusable league key or a number below 1
+    // it returns false at once, without a request and without a signal,
+    // and the error text says why. Otherwise it leaves the client's
+    // last-read state (errorText(), currentMatchday(), teams() ...) as it
+    // is. A client deleted first drops the answer.
     bool requestMatchday(int number);
     // Match days 1, 2, ... up to the first failing read, at most
     // maxMatchdays; the teams of every match day read are collected in

@@ -776,6 +776,9 @@ bool CycleballEU::requestMatchday(int number)
     qDebug() << "request matches from:" << request.url().toString();
     HttpEngine::setAddressRule(request, &CycleballEU::isServiceAddress);
     HttpEngine::setOwnConnection(request);
+    // Nobody started it: it waits behind every request of the user's and
+    // is given up for one that comes while it is out (a failed read).
+    HttpEngine::setKind(request, HttpEngine::Kind::Background);
 
     // The receiver is the client's: should the client go first, the
     // engine drops the answer with it, and its time limit goes too.
