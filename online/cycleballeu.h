@@ -42,6 +42,7 @@ class QEventLoop;
 class QNetworkReply;
 class QNetworkRequest;
 class TeskDB;
+enum class CycleballStray;
 
 // The domain under which the results service's federation hosts live.
 extern const QString cycleballDomain;
@@ -148,6 +149,15 @@ public:
 
     // The most match days getMatchdays reads of one league.
     static constexpr int maxMatchdays = 100;
+    // The most games a match day holds; a page with more is no match day.
+    // A match day of the service is one match group: a group of n teams
+    // plays n(n-1)/2 games, twice that home and away, and the largest real
+    // groups have about a dozen teams (132 games home and away). A
+    // thousand holds a double round robin of 32 teams (992 games) or a
+    // single one of 45 (990), far beyond any group, and is read in a blink.
+    static constexpr int maxMatchdayGames = 1000;
+    // Every game names two teams: the most teams a match day lists.
+    static constexpr int maxMatchdayTeams = 2 * maxMatchdayGames;
 
     // How long a read waits for its answer; 10000 ms unless a test shortens it.
     static int waitLimitMs();
@@ -350,6 +360,8 @@ private:
     // The error text for an answer (page, from host) that is not what was
     // awaited: what it is instead, and what to do.
     static QString notAwaitedText(Awaited awaited, const QString& page, const QString& host);
+    // The same for a page whose kind is known already.
+    static QString notAwaitedText(Awaited awaited, CycleballStray stray, const QString& host);
     void tellNotAwaited(Awaited awaited);
     // The answer to requestMatchday, and its read given up at the limit.
     void takeMatchdayAnswer(int number, QNetworkReply* reply);

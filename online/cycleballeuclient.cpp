@@ -589,8 +589,12 @@ void CycleballEU::tellNotAwaited(Awaited awaited)
 
 QString CycleballEU::notAwaitedText(Awaited awaited, const QString& page, const QString& host)
 {
+    return notAwaitedText(awaited, CycleballPageReader::strayOf(page), host);
+}
+
+QString CycleballEU::notAwaitedText(Awaited awaited, CycleballStray stray, const QString& host)
+{
     using Stray = CycleballPageReader::Stray;
-    const Stray stray = CycleballPageReader::strayOf(page);
     QString came;
     switch (stray) {
     case Stray::Empty:
@@ -661,8 +665,9 @@ void CycleballEU::processClubPage()
 void CycleballEU::processMatchdayPage()
 {
     qDebug() << "CycleballEU::processMatchdayPage()";
-    if (!CycleballPageReader::readMatchday(m_replyText, m_matchday)) {
-        tellNotAwaited(Awaited::Matchday);
+    CycleballPageReader::Stray stray = CycleballPageReader::Stray::OtherForm;
+    if (!CycleballPageReader::readMatchday(m_replyText, m_matchday, &stray)) {
+        m_errorText = notAwaitedText(Awaited::Matchday, stray, m_replyHost);
         return;
     }
     CycleballPageReader::readTeams(m_replyText, m_teams);
@@ -806,9 +811,10 @@ void CycleballEU::takeMatchdayAnswer(int number, QNetworkReply* reply)
         error = cycleballeuclient::failedReadText(*reply);
     } else {
         const QString page = reply ? cycleballeuclient::pageOf(*reply) : QString();
-        if (!CycleballPageReader::readMatchday(page, matchday)) {
+        CycleballPageReader::Stray stray = CycleballPageReader::Stray::OtherForm;
+        if (!CycleballPageReader::readMatchday(page, matchday, &stray)) {
             matchday = Matchday();
-            error = notAwaitedText(Awaited::Matchday, page, reply ? reply->url().host() : QString());
+            error = notAwaitedText(Awaited::Matchday, stray, reply ? reply->url().host() : QString());
         }
     }
     if (!error.isEmpty())

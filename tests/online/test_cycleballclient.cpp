@@ -172,6 +172,8 @@ private slots:
     void matchdayReadWithoutWaitingTellsAsTheWaitedRead();
     void usersRequestGoesAheadOfThePoll_data();
     void usersRequestGoesAheadOfThePoll();
+    void matchdayBeyondWhatItHoldsIsRefused_data();
+    void matchdayBeyondWhatItHoldsIsRefused();
 
     void sendsResultWithPinInHeaderOnly_data();
     void sendsResultWithPinInHeaderOnly();
@@ -2316,6 +2318,106 @@ void TestCycleballClient::usersRequestGoesAheadOfThePoll()
     QCOMPARE(answers.at(1).games, 1);
     QTRY_VERIFY_WITH_TIMEOUT(HttpEngine::instance()->isIdle(), testsupport::machineWaitMs);
     QCOMPARE(answers.size(), 2);
+}
+
+void TestCycleballClient::matchdayBeyondWhatItHoldsIsRefused_data()
+{
+    QTest::addColumn<int>("games");
+    QTest::addColumn<int>("teams");
+    QTest::addColumn<bool>("empty");     // the games are empty objects
+    QTest::addColumn<bool>("polled");    // read by the poll, not waited for
+    QTest::addColumn<bool>("accepted");
+
+    const int games = CycleballEU::maxMatchdayGames;
+    const int teams = CycleballEU::maxMatchdayTeams;
+    QTest::newRow("as many games as a match day holds") << games << 2 << false << false << true;
+    QTest::newRow("one game more") << games + 1 << 2 << false << false << false;
+    QTest::newRow("as many teams as a match day lists") << 1 << teams << false << false << true;
+    QTest::newRow("one team more") << 1 << teams + 1 << false << false << false;
+    QTest::newRow("a million empty games") << 1000000 << 0 << true << false << false;
+    QTest::newRow("as many games, polled") << games << 2 << false << true << true;
+    QTest::newRow("one game more, polled") << games + 1 << 2 << false << true << false;
+    QTest::newRow("a million empty games, polled") << 1000000 << 0 << true << true << false;
+}
+
+// A match day is one group of a day: a page with more games than that
+// can hold (or more teams than its games name) is no match day. It is
+// refused as a page of another kind, before any game is read, so that
+// nothing is logged game by game and the previous match day stays.
+void TestCycleballClient::matchdayBeyondWhatItHoldsIsRefused()
+{
+    QFETCH(int, games);
+    QFETCH(int, teams);
+    QFETCH(bool, empty);
+    QFETCH(bool, polled);
+    QFETCH(bool, accepted);
+
+    QByteArray gameList;
+    gameList.reserve(empty ? 3 * games : 40 * games);
+    for (int i = 0; i < games; ++i) {
+        if (i > 0)
+            gameList += ',';
+        gameList += empty ? QByteArray("{}")
+                          : "{\"number\":" + QByteArray::number(i) + ",\"teamA\":\"A\",\"teamB\":\"B\"}";
+    }
+    QByteArray teamList = "[";
+    for (int i = 0; i < teams; ++i)
+        teamList += (i > 0 ? ",{\"name\":\"T" : "{\"name\":\"T") + QByteArray::number(i) + "\"}";
+    teamList += ']';
+    m_server->setAnswer(test_cycleballclient::matchdayPath(1),
+                        test_cycleballclient::json(test_cycleballclient::matchdayJson(
+                            "2024-03-02T10:00:00", R"({"number":1,"teamA":"X","teamB":"Y"})")));
+    m_server->setAnswer(test_cycleballclient::matchdayPath(2),
+                        test_cycleballclient::json(test_cycleballclient::matchdayJson("2024-03-09T10:00:00",
+                                                                                      gameList, teamList)));
+    auto client = federationClient();
+    client->getMatchday(1, true);
+    QCOMPARE(client->errorText(), QString());
+
+    bool ok = false;
+    int read = -1;
+    QString error;
+    std::unique_ptr<LogCapture> log = std::make_unique<LogCapture>();
+    if (polled) {
+        int answers = 0;
+        connect(client.get(), &CycleballEU::matchdayRead, this,
+                [&](int, bool answerOk, const CycleballEU::Matchday& matchday, const QString& answerError) {
+                    ++answers;
+                    ok = answerOk;
+                    read = matchday.games.size();
+                    error = answerError;
+                });
+        QVERIFY(client->requestMatchday(2));
+        QTRY_COMPARE_WITH_TIMEOUT(answers, 1, testsupport::machineWaitMs);
+    } else {
+        const CycleballEU::Matchday day = client->getMatchday(2, true);
+        error = client->errorText();
+        ok = error.isEmpty();
+        read = day.games.size();
+    }
+    const QStringList perGame = log->containing(QStringLiteral("  game "));
+    const QStringList perTeam = log->containing(QStringLiteral("  team "));
+    log.reset();
+
+    if (accepted) {
+        QVERIFY2(ok, qPrintable(error));
+        QCOMPARE(read, games);
+        if (!polled)
+            QCOMPARE(client->teams().size(), teams);
+        return;
+    }
+    QVERIFY(!ok);
+    QCOMPARE(error, QStringLiteral("127.0.0.1 hat keinen Spieltag geschickt, sondern Daten in einer "
+                                   "anderen Form. Bitte später noch einmal versuchen."));
+    QCOMPARE(perGame, QStringList());
+    QCOMPARE(perTeam, QStringList());
+    if (polled) {
+        QCOMPARE(read, 0);
+    } else {
+        // The match day read before stays.
+        QCOMPARE(read, 1);
+        QCOMPARE(client->currentMatchday().games.value(0).teamA, QStringLiteral("X"));
+    }
 }
 
 int main(int argc, char** argv) { return testsupport::runTest<TestCycleballClient>(argc, argv); }
