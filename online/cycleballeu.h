@@ -42,6 +42,7 @@ class QEventLoop;
 class QNetworkReply;
 class QNetworkRequest;
 class TeskDB;
+enum class CycleballStray;
 
 // The domain under which the results service's federation hosts live.
 extern const QString cycleballDomain;
@@ -148,6 +149,15 @@ public:
 
     // The most match days getMatchdays reads of one league.
     static constexpr int maxMatchdays = 100;
+    // The most games a match day holds; a page with more is no match day.
+    // A match day of the service is one match group: a group of n teams
+    // plays n(n-1)/2 games, twice that home and away, and the largest real
+    // groups have about a dozen teams (132 games home and away). A
+    // thousand holds a double round robin of 32 teams (992 games) or a
+    // single one of 45 (990), far beyond any group, and is read in a blink.
+    static constexpr int maxMatchdayGames = 1000;
+    // Every game names two teams: the most teams a match day lists.
+    static constexpr int maxMatchdayTeams = 2 * maxMatchdayGames;
 
     // How long a read waits for its answer; 10000 ms unless a test shortens it.
     static int waitLimitMs();
@@ -227,13 +237,15 @@ public:
     // not start (the live link's poll): nothing waits for it - no wait
     // window, no hold on the user's input, no loop of its own. The answer
     // comes through matchdayRead, after waitLimitMs() at the latest, with
-    // the texts of getMatchday's failures. It needs the base address and
-    // the league set and never asks for them; without them, with an
-    // unusable league key or a number below 1 it returns false at once,
-    // without a request and without a signal, and the error text says
-    // why. Otherwise it leaves the client's last-read state (errorText(),
-    // currentMatchday(), teams() ...) as it is. A client deleted first
-    // drops the answer.
+    // the texts of getMatchday's failures. Every request the user starts
+    // goes ahead of it: one that comes while it is out ends it, and it
+    // answers as a failed read (a background request of the HttpEngine).
+    // It needs the base address and the league set and never asks for
+    // them; without them, with an unusable league key or a number below 1
+    // it returns false at once, without a request and without a signal,
+    // and the error text says why. Otherwise it leaves the client's
+    // last-read state (errorText(), currentMatchday(), teams() ...) as it
+    // is. A client deleted first drops the answer.
     bool requestMatchday(int number);
     // Match days 1, 2, ... up to the first failing read, at most
     // maxMatchdays; the teams of every match day read are collected in
@@ -348,6 +360,8 @@ private:
     // The error text for an answer (page, from host) that is not what was
     // awaited: what it is instead, and what to do.
     static QString notAwaitedText(Awaited awaited, const QString& page, const QString& host);
+    // The same for a page whose kind is known already.
+    static QString notAwaitedText(Awaited awaited, CycleballStray stray, const QString& host);
     void tellNotAwaited(Awaited awaited);
     // The answer to requestMatchday, and its read given up at the limit.
     void takeMatchdayAnswer(int number, QNetworkReply* reply);

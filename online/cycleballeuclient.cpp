@@ -589,8 +589,12 @@ void CycleballEU::tellNotAwaited(Awaited awaited)
 
 QString CycleballEU::notAwaitedText(Awaited awaited, const QString& page, const QString& host)
 {
+    return notAwaitedText(awaited, CycleballPageReader::strayOf(page), host);
+}
+
+QString CycleballEU::notAwaitedText(Awaited awaited, CycleballStray stray, const QString& host)
+{
     using Stray = CycleballPageReader::Stray;
-    const Stray stray = CycleballPageReader::strayOf(page);
     QString came;
     switch (stray) {
     case Stray::Empty:
@@ -661,8 +665,9 @@ void CycleballEU::processClubPage()
 void CycleballEU::processMatchdayPage()
 {
     qDebug() << "CycleballEU::processMatchdayPage()";
-    if (!CycleballPageReader::readMatchday(m_replyText, m_matchday)) {
-        tellNotAwaited(Awaited::Matchday);
+    CycleballPageReader::Stray stray = CycleballPageReader::Stray::OtherForm;
+    if (!CycleballPageReader::readMatchday(m_replyText, m_matchday, &stray)) {
+        m_errorText = notAwaitedText(Awaited::Matchday, stray, m_replyHost);
         return;
     }
     CycleballPageReader::readTeams(m_replyText, m_teams);
@@ -776,6 +781,9 @@ bool CycleballEU::requestMatchday(int number)
     qDebug() << "request matches from:" << request.url().toString();
     HttpEngine::setAddressRule(request, &CycleballEU::isServiceAddress);
     HttpEngine::setOwnConnection(request);
+    // Nobody started it: it waits behind every request of the user's and
+    // is given up for one that comes while it is out (a failed read).
+    HttpEngine::setKind(request, HttpEngine::Kind::Background);
 
     // The receiver is the client's: should the client go first, the
     // engine drops the answer with it, and its time limit goes too.
@@ -803,9 +811,10 @@ void CycleballEU::takeMatchdayAnswer(int number, QNetworkReply* reply)
         error = cycleballeuclient::failedReadText(*reply);
     } else {
         const QString page = reply ? cycleballeuclient::pageOf(*reply) : QString();
-        if (!CycleballPageReader::readMatchday(page, matchday)) {
+        CycleballPageReader::Stray stray = CycleballPageReader::Stray::OtherForm;
+        if (!CycleballPageReader::readMatchday(page, matchday, &stray)) {
             matchday = Matchday();
-            error = notAwaitedText(Awaited::Matchday, page, reply ? reply->url().host() : QString());
+            error = notAwaitedText(Awaited::Matchday, stray, reply ? reply->url().host() : QString());
         }
     }
     if (!error.isEmpty())

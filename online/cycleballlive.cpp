@@ -353,7 +353,8 @@ QHash<int, int> CycleballLive::mapMatches(const CycleballEU::Matchday& matchday,
         for (int i = 0; i < games.size(); ++i) {
             const QString teamA = serviceTeamName(games.at(i).teamA);
             const QString teamB = serviceTeamName(games.at(i).teamB);
-            qDebug().noquote() << QStringLiteral("\t\t") + teamA + QLatin1Char(':') + teamB;
+            // No line per game tried: on a day of hundreds of games that
+            // would be hundreds of thousands of lines at each start.
             if (team1.compare(teamA, Qt::CaseInsensitive) != 0
                 || team2.compare(teamB, Qt::CaseInsensitive) != 0)
                 continue;

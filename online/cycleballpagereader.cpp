@@ -14,6 +14,7 @@
 #include <QTextBlock>
 #include <QTextFrame>
 #include <limits>
+#include <optional>
 
 namespace cycleballpagereader {
 
@@ -61,6 +62,17 @@ bool readDocument(const QString& reply, QJsonDocument& document, QJsonParseError
     qDebug() << error.errorString() << "offset=" << error.offset << "code=" << error.error;
     qDebug().noquote() << reply;
     return false;
+}
+
+// What a page is that needs no reading to tell: empty, or a web page.
+std::optional<CycleballPageReader::Stray> strayBeforeReading(const QString& page)
+{
+    const QString start = page.trimmed();
+    if (start.isEmpty())
+        return CycleballPageReader::Stray::Empty;
+    if (start.startsWith(QLatin1Char('<')))
+        return CycleballPageReader::Stray::WebPage;
+    return std::nullopt;
 }
 
 // The objects of the list in order; other values are passed over.
@@ -181,12 +193,18 @@ bool CycleballPageReader::readClubs(const QString& page, const QString& nation,
     return true;
 }
 
-bool CycleballPageReader::readMatchday(const QString& page, CycleballEU::Matchday& matchday)
+bool CycleballPageReader::readMatchday(const QString& page, CycleballEU::Matchday& matchday,
+                                       Stray* stray)
 {
     QJsonDocument document;
     QJsonParseError error;
-    if (!cycleballpagereader::readDocument(page, document, error))
+    if (!cycleballpagereader::readDocument(page, document, error)) {
+        if (stray)
+            *stray = cycleballpagereader::strayBeforeReading(page).value_or(Stray::Unreadable);
         return false;
+    }
+    if (stray)
+        *stray = Stray::OtherForm;
     // Any other JSON (an empty object above all) would read as a match
     // day without games, which the service sends only as such.
     const QJsonObject object = document.object();
@@ -194,10 +212,20 @@ bool CycleballPageReader::readMatchday(const QString& page, CycleballEU::Matchda
         qDebug().noquote() << "not a match day:" << page.left(200);
         return false;
     }
+    const QJsonArray games = object.value(QStringLiteral("games")).toArray();
+    const QJsonValue teams = object.value(QStringLiteral("teams"));
+    const int teamCount = teams.isArray() ? teams.toArray().size() : 0;
+    // Read game by game, a list beyond any match day would hold the window
+    // for many seconds.
+    if (games.size() > CycleballEU::maxMatchdayGames || teamCount > CycleballEU::maxMatchdayTeams) {
+        qDebug("not a match day: %d games (at most %d), %d teams (at most %d)", int(games.size()),
+               CycleballEU::maxMatchdayGames, teamCount, CycleballEU::maxMatchdayTeams);
+        return false;
+    }
     matchday = CycleballEU::Matchday();
     matchday.start =
         QDateTime::fromString(cycleballpagereader::stringOf(object, QStringLiteral("start")), Qt::ISODate);
-    for (const QJsonObject& fields : cycleballpagereader::objectsOf(object.value(QStringLiteral("games")).toArray())) {
+    for (const QJsonObject& fields : cycleballpagereader::objectsOf(games)) {
         CycleballEU::Game game;
         game.number = cycleballpagereader::gameNumber(fields.value(QStringLiteral("number")));
         game.teamA = cycleballpagereader::stringOf(fields, QStringLiteral("teamA"));
@@ -217,11 +245,8 @@ bool CycleballPageReader::readMatchday(const QString& page, CycleballEU::Matchda
 
 CycleballPageReader::Stray CycleballPageReader::strayOf(const QString& page)
 {
-    const QString start = page.trimmed();
-    if (start.isEmpty())
-        return Stray::Empty;
-    if (start.startsWith(QLatin1Char('<')))
-        return Stray::WebPage;
+    if (const auto seen = cycleballpagereader::strayBeforeReading(page))
+        return *seen;
     QJsonParseError error;
     QJsonDocument::fromJson(page.toUtf8(), &error);
     return error.error == QJsonParseError::NoError ? Stray::OtherForm : Stray::Unreadable;

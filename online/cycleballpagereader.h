@@ -14,9 +14,14 @@
 #include <QString>
 #include <QStringList>
 
+// What a page that is not of the shape asked for is instead.
+enum class CycleballStray { Empty, WebPage, Unreadable, OtherForm };
+
 class CycleballPageReader
 {
 public:
+    using Stray = CycleballStray;
+
     // Appends the leagues of the page ("api/leagues"); false when the page
     // is no JSON list.
     static bool readLeagues(const QString& page, QList<CycleballEU::League>& leagues);
@@ -29,10 +34,13 @@ public:
                           QList<CycleballEU::Gym>& gyms);
     // Replaces matchday with the page's; false, and matchday untouched,
     // when the page is no match day: a JSON object whose "games" is a list
-    // (empty for a match day without games).
-    static bool readMatchday(const QString& page, CycleballEU::Matchday& matchday);
-    // What a page that is not of the shape asked for is instead.
-    enum class Stray { Empty, WebPage, Unreadable, OtherForm };
+    // (empty for a match day without games) of at most
+    // CycleballEU::maxMatchdayGames entries, with at most
+    // CycleballEU::maxMatchdayTeams "teams". A page with more is refused
+    // before any game is read or logged. stray, when given, is set to what
+    // the page is instead, without reading it again.
+    static bool readMatchday(const QString& page, CycleballEU::Matchday& matchday,
+                             Stray* stray = nullptr);
     static Stray strayOf(const QString& page);
     // The choices of the start page, "label|address" in page order: one per
     // link that CycleballEU::isFederationAddress takes, its address ending

@@ -22,6 +22,7 @@ const char* const HttpEngine::heldAtProxyProperty = "HELD_AT_PROXY";
 const char* const HttpEngine::mayHaveArrivedProperty = "MAY_HAVE_ARRIVED";
 const char* const HttpEngine::notSentProperty = "NOT_SENT";
 const char* const HttpEngine::laterAttemptProperty = "LATER_ATTEMPT";
+const char* const HttpEngine::givenUpProperty = "GIVEN_UP";
 
 namespace {
 
@@ -35,6 +36,8 @@ const QNetworkRequest::Attribute addressRuleAttribute =
     QNetworkRequest::Attribute(QNetworkRequest::UserMax - 1);
 const QNetworkRequest::Attribute ownConnectionAttribute =
     QNetworkRequest::Attribute(QNetworkRequest::UserMax - 2);
+const QNetworkRequest::Attribute kindAttribute =
+    QNetworkRequest::Attribute(QNetworkRequest::UserMax - 3);
 
 } // namespace
 
@@ -163,6 +166,16 @@ bool HttpEngine::ownConnection(const QNetworkRequest& request)
     return request.attribute(ownConnectionAttribute).toBool();
 }
 
+void HttpEngine::setKind(QNetworkRequest& request, Kind kind)
+{
+    request.setAttribute(kindAttribute, kind == Kind::Background);
+}
+
+HttpEngine::Kind HttpEngine::kindOf(const QNetworkRequest& request)
+{
+    return request.attribute(kindAttribute).toBool() ? Kind::Background : Kind::User;
+}
+
 HttpEngine::Timing HttpEngine::timing()
 {
     return s_timing;
@@ -225,6 +238,7 @@ void HttpEngine::get(const QNetworkRequest& networkRequest, QObject* receiver, c
         setAddressRule(request.request, rule);
     if (ownConnection(networkRequest))
         setOwnConnection(request.request);
+    setKind(request.request, kindOf(networkRequest));
     submit(request, "HttpEngine::get");
 }
 
@@ -263,6 +277,7 @@ void HttpEngine::post(const QUrl& url, const QUrlQuery& query)
 // refused, through the event loop as any failure.
 void HttpEngine::submit(HttpRequest& request, const char* operation)
 {
+    request.kind = kindOf(request.request);
     if (!checkReceiver(request))
         return;
     const QString urlProblem = checkUrl(request);
@@ -275,7 +290,10 @@ void HttpEngine::submit(HttpRequest& request, const char* operation)
         refuse(request, QNetworkReply::OperationCanceledError, fileProblem);
         return;
     }
-    qDebug() << operation << loggedUrl(request.request.url());
+    QDebug queued = qDebug();
+    queued << operation << loggedUrl(request.request.url());
+    if (request.kind == Kind::Background)
+        queued << "(background)";
     enqueue(request);
 }
 
@@ -361,22 +379,103 @@ bool HttpEngine::checkTargetFile(const QString& name, QString& reason)
 
 void HttpEngine::enqueue(const HttpRequest& request)
 {
-    const bool wasEmpty = m_queue.isEmpty();
-    m_queue.append(request);
-    m_queue.last().queuedAtMs = clock().nowMs();
-    if (wasEmpty) {
+    HttpRequest queued = request;
+    queued.queuedAtMs = clock().nowMs();
+    if (m_queue.isEmpty()) {
+        m_queue.append(queued);
         m_head = HeadState();
         sendFromQueue();
         return;
     }
+    if (queued.kind == Kind::Background) {
+        m_queue.append(queued);
+        watchWaiting();
+        return;
+    }
+    // Ahead of every background request, behind the user's requests
+    // queued before it. The head stays where the engine is working on it
+    // (in flight, answered right now, or between its attempts).
+    const bool headStarted = m_active || m_head.retryCount > 0;
+    int at = headStarted ? 1 : 0;
+    while (at < m_queue.size() && m_queue.at(at).kind == Kind::User)
+        ++at;
+    m_queue.insert(at, queued);
+    if (at == 1 && m_queue.first().kind == Kind::Background) {
+        giveUpBackgroundHead();
+        if (m_quit)
+            return;
+    }
     watchWaiting();
+}
+
+void HttpEngine::giveUpBackgroundHead()
+{
+    const HttpRequest head = m_queue.first();
+    if (m_currentReply && !m_currentReply->isFinished()) {
+        qDebug().noquote() << "HttpEngine: background request given up for a user's:"
+                           << loggedUrl(head.request.url());
+        // Its answer goes out with its end (httpResponse), the user's
+        // request right after.
+        m_head.givenUp = true;
+        m_head.retryCount = maxAttempts;
+        m_currentReply->abort();
+    } else if (!m_active && m_head.retryCount > 0) {
+        qDebug().noquote() << "HttpEngine: background request given up between its attempts:"
+                           << loggedUrl(head.request.url());
+        auto* reply = new ErrorReply(managerOperation(head.operation), head.request,
+                                     QNetworkReply::OperationCanceledError,
+                                     givenUpText(head.request.url().host()));
+        reply->setProperty("FILENAME", head.saveAs);
+        reply->setProperty(givenUpProperty, true);
+        reply->setProperty(notSentProperty, !m_head.requestOut);
+        reply->setProperty(mayHaveArrivedProperty, m_head.answerLost);
+        deliverLater(head, reply);
+        removeHead();
+    } else {
+        // Being answered right now: it is done anyway.
+        return;
+    }
+    if (m_active)
+        return;
+    m_sendTimer.stop();
+    sendFromQueue();
+}
+
+void HttpEngine::deliverLater(const HttpRequest& request, QNetworkReply* reply)
+{
+    // Deleted with the engine should it go first.
+    reply->setParent(this);
+    const QPointer<QObject> receiver = request.receiver;
+    const bool hasReceiver = request.receiver != nullptr;
+    const QPointer<QNetworkReply> held = reply;
+    QTimer::singleShot(0, this, [this, request, receiver, hasReceiver, held] {
+        if (!held)
+            return;
+        if (!m_quit && !(hasReceiver && !receiver)) {
+            HttpRequest current = request;
+            current.receiver = receiver;
+            deliver(current, held);
+        }
+        if (held)
+            held->deleteLater();
+    });
+}
+
+QString HttpEngine::givenUpText(const QString& host)
+{
+    return tr("Die Anfrage an %1 wurde abgebrochen, weil eine vom Benutzer gestartete Anfrage "
+              "Vorrang hatte.")
+        .arg(host);
 }
 
 qint64 HttpEngine::yieldDeadlineMs() const
 {
-    if (m_queue.size() < 2 || m_queue.first().saveAs.isEmpty())
+    // A background request waiting ends no download: it gives up by its
+    // own limit.
+    if (m_queue.size() < 2 || m_queue.first().saveAs.isEmpty() || m_queue.at(1).kind != Kind::User)
         return -1;
-    // The queue keeps its order: the one behind the head has waited longest.
+    // The user's requests keep their order, ahead of every background
+    // one: the one behind the head has waited longest.
     return m_queue.at(1).queuedAtMs + s_timing.yieldMs;
 }
 
@@ -844,6 +943,19 @@ void HttpEngine::httpResponse(QNetworkReply* finishedReply)
     end.laterAttempt = m_head.answerLost && !ownLost;
     end.answerLost = m_head.answerLost;
     end.requestOut = m_head.requestOut;
+    if (m_head.givenUp) {
+        // Given up for a user's request, which goes now; its own answer
+        // comes on the next turn of the loop.
+        end.error = QNetworkReply::OperationCanceledError;
+        end.problem = givenUpText(reply->url().host());
+        if (!m_queue.isEmpty())
+            deliverLater(m_queue.first(), failureOf(*reply, end));
+        removeHead();
+        m_active = false;
+        scheduleSend(0);
+        reply->deleteLater();
+        return;
+    }
     if (end.error != QNetworkReply::NoError && retryLater(end)) {
         m_head.lastReason = attemptReason(reply, end);
         reply->deleteLater();
@@ -998,14 +1110,7 @@ void HttpEngine::deliverOutcome(QNetworkReply* reply, const AttemptEnd& end)
     const QString& name = end.name;
     if (!end.problem.isEmpty()) {
         // The network reply may say success; the receiver must see the failure.
-        auto* failed = new ErrorReply(reply->operation(), reply->request(), end.error, end.problem);
-        failed->setProperty("FILENAME", name);
-        failed->setProperty(heldAtProxyProperty, end.heldAtProxy);
-        failed->setProperty(mayHaveArrivedProperty, end.answerLost);
-        failed->setProperty(notSentProperty, !end.requestOut);
-        failed->setProperty(laterAttemptProperty, end.laterAttempt);
-        // The server answered, though its answer was not taken.
-        failed->setStatus(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt());
+        QNetworkReply* failed = failureOf(*reply, end);
         deliver(head, failed);
         failed->deleteLater();
     } else if (name.isEmpty()) {
@@ -1034,6 +1139,20 @@ void HttpEngine::deliverOutcome(QNetworkReply* reply, const AttemptEnd& end)
         reply->setProperty(laterAttemptProperty, end.laterAttempt && end.error != QNetworkReply::NoError);
         deliver(head, reply);
     }
+}
+
+QNetworkReply* HttpEngine::failureOf(const QNetworkReply& reply, const AttemptEnd& end) const
+{
+    auto* failed = new ErrorReply(reply.operation(), reply.request(), end.error, end.problem);
+    failed->setProperty("FILENAME", end.name);
+    failed->setProperty(heldAtProxyProperty, end.heldAtProxy);
+    failed->setProperty(mayHaveArrivedProperty, end.answerLost);
+    failed->setProperty(notSentProperty, !end.requestOut);
+    failed->setProperty(laterAttemptProperty, end.laterAttempt);
+    failed->setProperty(givenUpProperty, m_head.givenUp);
+    // The server answered, though its answer was not taken.
+    failed->setStatus(reply.attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt());
+    return failed;
 }
 
 void HttpEngine::objectDeleted(QObject* object)

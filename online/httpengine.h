@@ -1,6 +1,6 @@
 #pragma once
 // The program's one way onto the network. Requests of all callers wait in
-// one queue and go out strictly one after another; an attempt fails after a
+// one queue and go out one after another; an attempt fails after a
 // time without any progress, and a failed request is tried again, three
 // attempts in all - not where the next attempt would meet the same (a
 // server's certificate not trusted, a redirect not followed, an answer
@@ -19,12 +19,13 @@
 // than Timing::stallBytes within Timing::stallWindowMs once its head has
 // come) ends then, so that no request waits long behind one that trickles.
 // A download may take long on a slow line, but it must be done
-// Timing::yieldMs after the first request still waiting behind it was
-// queued (however fast it runs): one not done by then ends, and one whose
-// turn comes only after that is not sent. So no request waits behind
-// downloads longer than a normal request may take in all (its attempts
-// with their time-outs and the pauses between them), counted from when it
-// was queued; a request that goes away takes its time with it.
+// Timing::yieldMs after the first user's request still waiting behind it
+// was queued (however fast it runs): one not done by then ends, and one
+// whose turn comes only after that is not sent. So no user's request
+// waits behind downloads longer than a normal request may take in all
+// (its attempts with their time-outs and the pauses between them), counted
+// from when it was queued; a request that goes away takes its time with
+// it. A background request waiting behind a download ends no download.
 // Such an answer is not tried again; the
 // receiver gets a finished reply with OperationCanceledError, a German text
 // saying why and no body, and nothing of the download stays on the disk.
@@ -88,6 +89,18 @@
 // - The values of the headers x-pin, Authorization, Proxy-Authorization and
 //   Cookie never reach the debug log, nor the credentials of an address.
 //
+// The order of the queue: the requests the user started (a read or an
+// upload the user waits for, a result the user stored, a download the
+// user asked for) in the order they were queued, and behind all of them
+// the requests the program makes on its own (Kind::Background: the live
+// link's poll, the update check at start), in their order. A background
+// request never holds up a user's: a user's request goes ahead of every
+// background one still waiting, and one the engine is working on (in
+// flight or between its attempts) is given up for it - answered on the
+// next turn of the event loop with OperationCanceledError, a German text
+// saying so and givenUpProperty, and not tried again; its caller tries
+// again at its own next turn - and the user's request goes out at once.
+//
 // The engine's delays run on an EngineClock: the system's steady clock,
 // or one a test moves on itself (setClock).
 //
@@ -115,6 +128,8 @@ class AnswerDecoder;
 struct HttpRequest
 {
     enum Operation { Get = 1, Post = 2, Put = 3 };
+    // Started by the user, or made by the program on its own.
+    enum class Kind { User, Background };
 
     QByteArray body;              // sent with PUT and POST
     QNetworkRequest request;      // URL and headers as sent
@@ -123,6 +138,7 @@ struct HttpRequest
     QByteArray member;            // the slot as SLOT() writes it; empty without receiver
     QString saveAs;               // target file; empty: the body stays in the reply
     bool localFiles = false;      // a file: URL may be read
+    Kind kind = Kind::User;       // taken from the request (HttpEngine::setKind)
     qint64 queuedAtMs = 0;        // on the engine's clock; set by the engine when queued
 };
 
@@ -149,8 +165,8 @@ public:
         // hiccup of a real line is the time-out's business.
         int stallWindowMs = 15000;
         qint64 stallBytes = 1024;
-        // A download ends when the first request still waiting behind it
-        // has waited this long: with the pause after the download, still
+        // A download ends when the first user's request still waiting
+        // behind it has waited this long: with the pause after the download, still
         // within a normal request's attempts (maxAttempts times timeoutMs
         // and the pauses between them).
         int yieldMs = 30000;
@@ -173,6 +189,12 @@ public:
     // on a kept connection (a stray answer) can be read as its answer.
     static void setOwnConnection(QNetworkRequest& request);
     static bool ownConnection(const QNetworkRequest& request);
+    // Whether the user started the request or the program makes it on its
+    // own (see the order of the queue above); a request is the user's
+    // unless marked otherwise.
+    using Kind = HttpRequest::Kind;
+    static void setKind(QNetworkRequest& request, Kind kind);
+    static Kind kindOf(const QNetworkRequest& request);
     // The variable naming the extra trusted certificates (see above).
     static const char* const trustedCaVariable;
 
@@ -276,6 +298,9 @@ public:
     // have reached its server while the last one did not lose its answer:
     // the reply's error text is that last attempt's.
     static const char* const laterAttemptProperty;
+    // Set (true) on the answer of a background request given up for a
+    // user's: no failure of its server, only its turn that ended.
+    static const char* const givenUpProperty;
 
     // Nothing queued and nothing in flight.
     bool isIdle() const;
@@ -314,8 +339,8 @@ private:
     void checkStall();
     void sendFromQueue();
     // When the download at the head must be done: Timing::yieldMs after
-    // the first request still waiting behind it was queued; -1 while the
-    // head is no download or nobody waits behind it.
+    // the first user's request still waiting behind it was queued; -1
+    // while the head is no download or no user's request waits behind it.
     qint64 yieldDeadlineMs() const;
     // That time has come (before the head was sent, or between attempts).
     bool headMustGiveWay() const;
@@ -323,6 +348,13 @@ private:
     void watchWaiting();
     void yieldTimeout();
     QString yieldText() const;
+    // A user's request was queued: the background request at the head,
+    // in flight or between its attempts, is given up for it.
+    void giveUpBackgroundHead();
+    // Answers request with reply on the next turn of the event loop, not
+    // inside the call that made it; the reply is the engine's until then.
+    void deliverLater(const HttpRequest& request, QNetworkReply* reply);
+    static QString givenUpText(const QString& host);
     // Why a request not sent yet waits: the requests ahead of it.
     static QString waitingText(const HttpRequest& request);
     void submit(HttpRequest& request, const char* operation);
@@ -368,6 +400,8 @@ private:
     bool retryLater(AttemptEnd& end);
     // Hands the outcome to the head's receiver.
     void deliverOutcome(QNetworkReply* reply, const AttemptEnd& end);
+    // The reply a receiver gets for an attempt that ended with end.problem.
+    QNetworkReply* failureOf(const QNetworkReply& reply, const AttemptEnd& end) const;
     // Ends the attempt in flight for good: no further attempt, and the
     // receiver gets reason as the reply's error text.
     void failFinally(const QString& reason);
@@ -405,6 +439,8 @@ private:
         bool requestOut = false;
         // Its receiver gave it up: nobody waits, the next goes at once.
         bool dropped = false;
+        // A background request given up for a user's, which goes next.
+        bool givenUp = false;
     };
 
     QList<HttpRequest> m_queue;

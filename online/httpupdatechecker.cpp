@@ -16,6 +16,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QNetworkReply>
+#include <QNetworkRequest>
 #include <QPair>
 #include <QSettings>
 #include <QSysInfo>
@@ -289,11 +290,20 @@ void HttpUpdateChecker::requestVersion()
                           .arg(url.toDisplayString(QUrl::RemoveUserInfo)));
         return;
     }
-    HttpEngine::instance()->get(url, m_versionAnswer, SLOT(dataFromHttp(QNetworkReply *)));
+    QNetworkRequest request(url);
+    // The check at start is nobody's wait: the user's requests go first.
+    HttpEngine::setKind(request, verbose ? HttpEngine::Kind::User : HttpEngine::Kind::Background);
+    HttpEngine::instance()->get(request, m_versionAnswer, SLOT(dataFromHttp(QNetworkReply *)));
 }
 
 void HttpUpdateChecker::dataFromHttp(QNetworkReply* reply)
 {
+    // The check at start, given up for a request of the user's, failed in
+    // nothing: the reference time stays, so the next start checks again.
+    if (reply && reply->property(HttpEngine::givenUpProperty).toBool()) {
+        qDebug() << "update check given up for a request of the user's";
+        return;
+    }
     endCheckWaiting();
     const QString current = QCoreApplication::applicationVersion();
     QString version;

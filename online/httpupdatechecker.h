@@ -15,6 +15,11 @@
 //   "lastUpdateVersion" the version the user does not want to hear of again
 //   "updateFails"       failed checks in a row
 //
+// The scheduled check is a background request of the HttpEngine: every
+// request the user starts goes ahead of it, and one that comes while it is
+// out ends it without a failure counted - the next start checks again.
+// The check from the menu is the user's.
+//
 // The update server's address is the setting "Online/UpdateServer" and must
 // be https: the version, the checksum file and the installer travel over
 // verified TLS only. The server's version text is taken only as digits and

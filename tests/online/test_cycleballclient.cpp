@@ -170,6 +170,10 @@ private slots:
     void unreadableMatchdayKeepsThePrevious();
     void matchdayReadWithoutWaitingTellsAsTheWaitedRead_data();
     void matchdayReadWithoutWaitingTellsAsTheWaitedRead();
+    void usersRequestGoesAheadOfThePoll_data();
+    void usersRequestGoesAheadOfThePoll();
+    void matchdayBeyondWhatItHoldsIsRefused_data();
+    void matchdayBeyondWhatItHoldsIsRefused();
 
     void sendsResultWithPinInHeaderOnly_data();
     void sendsResultWithPinInHeaderOnly();
@@ -2203,6 +2207,217 @@ void TestCycleballClient::noTextContradictsItsVerdict()
     QVERIFY(!text.isEmpty());
     QVERIFY2(!(text.contains(QStringLiteral("vielleicht")) && text.contains(QStringLiteral("nicht gesendet"))),
              qPrintable(text));
+}
+
+void TestCycleballClient::usersRequestGoesAheadOfThePoll_data()
+{
+    QTest::addColumn<LoopbackAnswer>("polled");  // the service's answer to the poll
+    QTest::addColumn<Operation>("operation");    // what the user does meanwhile: Send or Matchday
+    QTest::addColumn<bool>("silent");
+    QTest::addColumn<bool>("english");
+    QTest::addColumn<QString>("givenUp");        // what the poll is told when given up
+
+    const QString de = QStringLiteral("Die Anfrage an 127.0.0.1 wurde abgebrochen, weil eine vom "
+                                      "Benutzer gestartete Anfrage Vorrang hatte.");
+    const QString en = QStringLiteral("The request to 127.0.0.1 was cancelled because a request "
+                                      "the user started took precedence.");
+    LoopbackAnswer slow = test_cycleballclient::json(test_cycleballclient::matchdayJson(
+        "2024-03-02T10:00:00", R"({"number":4,"teamA":"X","teamB":"Y","goalsA":1,"goalsB":0})"));
+    slow.delayMs = 1000;
+    QTest::newRow("silent service, waited upload")
+        << LoopbackAnswer::stall() << Operation::Send << false << false << de;
+    QTest::newRow("silent service, silent upload")
+        << LoopbackAnswer::stall() << Operation::Send << true << false << de;
+    QTest::newRow("silent service, waited read")
+        << LoopbackAnswer::stall() << Operation::Matchday << false << false << de;
+    QTest::newRow("silent service, waited upload, English")
+        << LoopbackAnswer::stall() << Operation::Send << false << true << en;
+    QTest::newRow("slow service, waited upload") << slow << Operation::Send << false << false << de;
+    QTest::newRow("slow service, silent upload") << slow << Operation::Send << true << false << de;
+}
+
+// The live link's poll is nobody's wait: an upload or a read the user
+// starts while it is out goes to the service at once and gets its verdict;
+// the poll, given up for it, answers once as a failed read, and its next
+// turn reads as before.
+void TestCycleballClient::usersRequestGoesAheadOfThePoll()
+{
+    QFETCH(LoopbackAnswer, polled);
+    QFETCH(Operation, operation);
+    QFETCH(bool, silent);
+    QFETCH(bool, english);
+    QFETCH(QString, givenUp);
+
+    const testsupport::Language language(english);
+    QVERIFY(language.isReady());
+    // Neither the poll's attempt nor its read ends by itself while the
+    // test runs.
+    HttpEngine::Timing timing = test_cycleballclient::quickTiming();
+    timing.timeoutMs = 10 * testsupport::machineWaitMs;
+    timing.totalMs = 40 * testsupport::machineWaitMs;
+    HttpEngine::setTiming(timing);
+    CycleballEU::setWaitLimitMs(4 * testsupport::machineWaitMs);
+    const QString uploadPath = QStringLiteral("/api/leagues/bl-1/matchdays/1/games/3");
+    m_server->setAnswer(test_cycleballclient::matchdayPath(1), polled);
+    m_server->setAnswer(uploadPath, test_cycleballclient::json("{}"));
+    m_server->setAnswer(test_cycleballclient::matchdayPath(2),
+                        test_cycleballclient::json(test_cycleballclient::matchdayJson(
+                            "2024-03-09T10:00:00", R"({"number":7,"teamA":"Halle","teamB":"Gera"})")));
+
+    auto poller = federationClient();
+    struct Answer
+    {
+        bool ok;
+        int games;
+        QString error;
+    };
+    QList<Answer> answers;
+    connect(poller.get(), &CycleballEU::matchdayRead, this,
+            [&answers](int, bool ok, const CycleballEU::Matchday& matchday, const QString& error) {
+                answers.append({ ok, int(matchday.games.size()), error });
+            });
+    QVERIFY(poller->requestMatchday(1));
+    QTRY_VERIFY_WITH_TIMEOUT(!m_server->requestsFor(test_cycleballclient::matchdayPath(1)).isEmpty(),
+                             testsupport::machineWaitMs);
+
+    // The user's own wait, as long as a loaded machine may need.
+    CycleballEU::setWaitLimitMs(testsupport::machineWaitMs);
+    auto client = federationClient();
+    if (operation == Operation::Matchday) {
+        const CycleballEU::Matchday day = client->getMatchday(2, true);
+        QVERIFY2(client->errorText().isEmpty(), qPrintable(client->errorText()));
+        QCOMPARE(test_cycleballclient::describe(day.games), QStringList { "7 Halle-Gera -1:-1 -1:-1 -" });
+    } else {
+        QSignalSpy sent(client.get(), &CycleballEU::matchSent);
+        CycleballEU::Game game;
+        game.number = 3;
+        game.goalsA = 2;
+        game.goalsB = 1;
+        const bool taken = client->sendMatch(game, 1, QStringLiteral("4711"), silent);
+        QVERIFY2(taken, qPrintable(client->errorText()));
+        if (silent) {
+            QTRY_COMPARE_WITH_TIMEOUT(sent.size(), 1, testsupport::machineWaitMs);
+            QVERIFY2(sent.at(0).at(1).toBool(), qPrintable(sent.at(0).at(2).toString()));
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(m_server->requestsFor(uploadPath).size(), 1, testsupport::machineWaitMs);
+    }
+
+    QTRY_COMPARE_WITH_TIMEOUT(answers.size(), 1, testsupport::machineWaitMs);
+    if (polled.kind == LoopbackAnswer::Kind::Stall || !answers.at(0).ok) {
+        QVERIFY(!answers.at(0).ok);
+        QCOMPARE(answers.at(0).error, givenUp);
+        QCOMPARE(answers.at(0).games, 0);
+    }
+    // Given up, not tried again by the engine: the poll's next turn asks anew.
+    QCOMPARE(m_server->requestsFor(test_cycleballclient::matchdayPath(1)).size(), 1);
+    m_server->setAnswer(test_cycleballclient::matchdayPath(1), test_cycleballclient::json(
+                                                                   test_cycleballclient::matchdayJson("2024-03-02T10:00:00", "{\"number\":4}")));
+    QVERIFY(poller->requestMatchday(1));
+    QTRY_COMPARE_WITH_TIMEOUT(answers.size(), 2, testsupport::machineWaitMs);
+    QVERIFY2(answers.at(1).ok, qPrintable(answers.at(1).error));
+    QCOMPARE(answers.at(1).games, 1);
+    QTRY_VERIFY_WITH_TIMEOUT(HttpEngine::instance()->isIdle(), testsupport::machineWaitMs);
+    QCOMPARE(answers.size(), 2);
+}
+
+void TestCycleballClient::matchdayBeyondWhatItHoldsIsRefused_data()
+{
+    QTest::addColumn<int>("games");
+    QTest::addColumn<int>("teams");
+    QTest::addColumn<bool>("empty");     // the games are empty objects
+    QTest::addColumn<bool>("polled");    // read by the poll, not waited for
+    QTest::addColumn<bool>("accepted");
+
+    const int games = CycleballEU::maxMatchdayGames;
+    const int teams = CycleballEU::maxMatchdayTeams;
+    QTest::newRow("as many games as a match day holds") << games << 2 << false << false << true;
+    QTest::newRow("one game more") << games + 1 << 2 << false << false << false;
+    QTest::newRow("as many teams as a match day lists") << 1 << teams << false << false << true;
+    QTest::newRow("one team more") << 1 << teams + 1 << false << false << false;
+    QTest::newRow("a million empty games") << 1000000 << 0 << true << false << false;
+    QTest::newRow("as many games, polled") << games << 2 << false << true << true;
+    QTest::newRow("one game more, polled") << games + 1 << 2 << false << true << false;
+    QTest::newRow("a million empty games, polled") << 1000000 << 0 << true << true << false;
+}
+
+// A match day is one group of a day: a page with more games than that
+// can hold (or more teams than its games name) is no match day. It is
+// refused as a page of another kind, before any game is read, so that
+// nothing is logged game by game and the previous match day stays.
+void TestCycleballClient::matchdayBeyondWhatItHoldsIsRefused()
+{
+    QFETCH(int, games);
+    QFETCH(int, teams);
+    QFETCH(bool, empty);
+    QFETCH(bool, polled);
+    QFETCH(bool, accepted);
+
+    QByteArray gameList;
+    gameList.reserve(empty ? 3 * games : 40 * games);
+    for (int i = 0; i < games; ++i) {
+        if (i > 0)
+            gameList += ',';
+        gameList += empty ? QByteArray("{}")
+                          : "{\"number\":" + QByteArray::number(i) + ",\"teamA\":\"A\",\"teamB\":\"B\"}";
+    }
+    QByteArray teamList = "[";
+    for (int i = 0; i < teams; ++i)
+        teamList += (i > 0 ? ",{\"name\":\"T" : "{\"name\":\"T") + QByteArray::number(i) + "\"}";
+    teamList += ']';
+    m_server->setAnswer(test_cycleballclient::matchdayPath(1),
+                        test_cycleballclient::json(test_cycleballclient::matchdayJson(
+                            "2024-03-02T10:00:00", R"({"number":1,"teamA":"X","teamB":"Y"})")));
+    m_server->setAnswer(test_cycleballclient::matchdayPath(2),
+                        test_cycleballclient::json(test_cycleballclient::matchdayJson("2024-03-09T10:00:00",
+                                                                                      gameList, teamList)));
+    auto client = federationClient();
+    client->getMatchday(1, true);
+    QCOMPARE(client->errorText(), QString());
+
+    bool ok = false;
+    int read = -1;
+    QString error;
+    std::unique_ptr<LogCapture> log = std::make_unique<LogCapture>();
+    if (polled) {
+        int answers = 0;
+        connect(client.get(), &CycleballEU::matchdayRead, this,
+                [&](int, bool answerOk, const CycleballEU::Matchday& matchday, const QString& answerError) {
+                    ++answers;
+                    ok = answerOk;
+                    read = matchday.games.size();
+                    error = answerError;
+                });
+        QVERIFY(client->requestMatchday(2));
+        QTRY_COMPARE_WITH_TIMEOUT(answers, 1, testsupport::machineWaitMs);
+    } else {
+        const CycleballEU::Matchday day = client->getMatchday(2, true);
+        error = client->errorText();
+        ok = error.isEmpty();
+        read = day.games.size();
+    }
+    const QStringList perGame = log->containing(QStringLiteral("  game "));
+    const QStringList perTeam = log->containing(QStringLiteral("  team "));
+    log.reset();
+
+    if (accepted) {
+        QVERIFY2(ok, qPrintable(error));
+        QCOMPARE(read, games);
+        if (!polled)
+            QCOMPARE(client->teams().size(), teams);
+        return;
+    }
+    QVERIFY(!ok);
+    QCOMPARE(error, QStringLiteral("127.0.0.1 hat keinen Spieltag geschickt, sondern Daten in einer "
+                                   "anderen Form. Bitte später noch einmal versuchen."));
+    QCOMPARE(perGame, QStringList());
+    QCOMPARE(perTeam, QStringList());
+    if (polled) {
+        QCOMPARE(read, 0);
+    } else {
+        // The match day read before stays.
+        QCOMPARE(read, 1);
+        QCOMPARE(client->currentMatchday().games.value(0).teamA, QStringLiteral("X"));
+    }
 }
 
 int main(int argc, char** argv) { return testsupport::runTest<TestCycleballClient>(argc, argv); }

@@ -345,6 +345,8 @@ private slots:
     void answerPassesOnOnlyWhatChanged();
     void readsOfALargeDayKeepTheLogSmall_data();
     void readsOfALargeDayKeepTheLogSmall();
+    void pollGivesWayToTheUsersUpload_data();
+    void pollGivesWayToTheUsersUpload();
     void pinNeverReachesTheLog();
     void resultsDuringOutageAreSentAgainAsForwarded();
 
@@ -1872,6 +1874,84 @@ void TestCycleballLive::closeDuringTheStartTellsItsEnd()
     QCOMPARE(seen->reports.load(), report ? 1 : 0);
     QTRY_VERIFY(!main.isVisible());
     QVERIFY(!button->isChecked());
+}
+
+void TestCycleballLive::pollGivesWayToTheUsersUpload_data()
+{
+    QTest::addColumn<LoopbackAnswer>("polled");  // the service's answer to the poll
+    QTest::addColumn<bool>("silent");            // a forwarded result; else waited, as at the start
+
+    LoopbackAnswer slow = test_cycleballlive::matchdayAnswer({ "11|RV Gera|SG Halle|1:0", "12|Kelheim|RV Gera" });
+    slow.delayMs = 1000;
+    QTest::newRow("silent service, forwarded result") << LoopbackAnswer::stall() << true;
+    QTest::newRow("silent service, waited upload") << LoopbackAnswer::stall() << false;
+    QTest::newRow("slow service, forwarded result") << slow << true;
+    QTest::newRow("slow service, waited upload") << slow << false;
+}
+
+// One group's link polls a service that keeps silent (or answers slowly)
+// while another group's link sends a result the director stored: the
+// result goes to the service at once and is taken, the poll keeps the
+// results it had, and its next turn reads the match day again.
+void TestCycleballLive::pollGivesWayToTheUsersUpload()
+{
+    QFETCH(LoopbackAnswer, polled);
+    QFETCH(bool, silent);
+
+    RecordingPrompt prompt;
+    test_cycleballlive::League league;
+    league.addGroup(1, 1, test_cycleballlive::usualPairings);
+    league.addGroup(2, 1, { QStringLiteral("Kelheim|SG Halle") });
+    const QString gamePath = test_cycleballlive::gamePath(2, 21);
+    m_server->setAnswer(test_cycleballlive::matchdayPath(2),
+                        test_cycleballlive::matchdayAnswer({ QStringLiteral("21|Kelheim|SG Halle") }));
+    m_server->setAnswers(test_cycleballlive::matchdayPath(1),
+                         { test_cycleballlive::matchdayAnswer({ "11|RV Gera|SG Halle|1:0", "12|Kelheim|RV Gera" }),
+                           polled,
+                           test_cycleballlive::matchdayAnswer({ "11|RV Gera|SG Halle|2:0", "12|Kelheim|RV Gera" }) });
+    CycleballLive uploader(nullptr);
+    QVERIFY(startUpload(uploader, league.group(2, 1), prompt));
+    prompt.answerChoice(2);
+    prompt.answerYes();
+    CycleballLive poller(nullptr);
+    QStringList received;
+    connect(&poller, &CycleballLive::resultReceived, this,
+            [&received](int row, const QString& text) { received << QString::number(row) + ' ' + text; });
+    QVERIFY(poller.start(league.group(1, 1)));
+    QCOMPARE(received, QStringList { "0 1 : 0" });
+
+    // Neither the poll's attempt nor its read ends by itself while the
+    // test runs; the next poll follows its answer at once.
+    HttpEngine::Timing timing = test_cycleballlive::quickTiming();
+    timing.timeoutMs = 10 * testsupport::machineWaitMs;
+    timing.totalMs = 40 * testsupport::machineWaitMs;
+    HttpEngine::setTiming(timing);
+    CycleballEU::setWaitLimitMs(4 * testsupport::machineWaitMs);
+    CycleballLive::setPollIntervalMs(20);
+    poller.pollCycleball();
+    QTRY_VERIFY_WITH_TIMEOUT(m_server->requestsFor(test_cycleballlive::matchdayPath(1)).size() >= 2,
+                             testsupport::machineWaitMs);
+
+    // The director's own wait, as long as a loaded machine may need.
+    CycleballEU::setWaitLimitMs(testsupport::machineWaitMs);
+    TeskMatch stored = league.group(2, 1).m_matchList.at(0);
+    stored.setResult(QStringLiteral("3:1"), TeskMatch::EndRegular);
+    QSignalSpy changed(&uploader, &CycleballLive::sendStateChanged);
+    QSignalSpy failed(&uploader, &CycleballLive::sendFailed);
+    const int putsBefore = putsFor(gamePath).size();
+    QVERIFY(uploader.sendResult(stored, silent));
+    QTRY_COMPARE_WITH_TIMEOUT(putsFor(gamePath).size(), putsBefore + 1, testsupport::machineWaitMs);
+    // Sent, and the service's answer taken.
+    QTRY_COMPARE_WITH_TIMEOUT(changed.size(), silent ? 2 : 1, testsupport::machineWaitMs);
+    QCOMPARE(failed.size(), 0);
+    QVERIFY(uploader.unsentMatches().isEmpty());
+    QCOMPARE(test_cycleballlive::bodyOf(putsFor(gamePath).last()),
+             QJsonDocument::fromJson(R"({"goalsA":3,"goalsB":1,"bothLost":false})").object());
+
+    // The poll given up handed nothing on; its next turn reads the service.
+    QTRY_VERIFY_WITH_TIMEOUT(received.contains(QStringLiteral("0 2 : 0")), testsupport::machineWaitMs);
+    const QStringList before = received.mid(0, received.indexOf(QStringLiteral("0 2 : 0")));
+    QCOMPARE(before.filter(QStringLiteral("0 1 : 0")), before);
 }
 
 int main(int argc, char** argv) { return testsupport::runTest<TestCycleballLive>(argc, argv); }

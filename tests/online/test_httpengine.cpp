@@ -553,6 +553,8 @@ public:
     // may have arrived.
     QList<bool> notSent;
     QList<bool> mayHaveArrived;
+    // Per answer: a background request given up for a user's.
+    QList<bool> givenUp;
     bool argumentlessCalled = false;
     std::function<void(QNetworkReply*)> whenAnswered;
 
@@ -566,6 +568,7 @@ public slots:
         errorTexts << reply->errorString();
         notSent << reply->property(HttpEngine::notSentProperty).toBool();
         mayHaveArrived << reply->property(HttpEngine::mayHaveArrivedProperty).toBool();
+        givenUp << reply->property(HttpEngine::givenUpProperty).toBool();
         if (m_log)
             *m_log << QStringLiteral("answered:%1:%2")
                           .arg(reply->url().path(),
@@ -596,6 +599,7 @@ struct QueuedCall
 {
     std::unique_ptr<Caller> caller;
     bool download = false;
+    bool background = false; // a poll the program makes on its own
     QByteArray body;         // a download's, as the server has it
     qint64 sentBytes = 0;    // of the body, sent by the server so far
     qint64 queuedMs = -1;    // on the engine's clock
@@ -710,6 +714,8 @@ private slots:
     void requestNotStartedSpeaksOfItselfOnly();
     void tlsSilenceInsideTheTunnelIsNamed();
     void connectionThatStoodBeforeTheRequestDidNotArrive();
+    void backgroundRequestNeverHoldsUpTheUsers_data();
+    void backgroundRequestNeverHoldsUpTheUsers();
 
 private:
     HttpEngine* engine() const { return HttpEngine::instance(); }
@@ -2352,7 +2358,8 @@ void TestHttpEngine::downloadGivesWayToWaitingRequest_data()
     QTest::addColumn<int>("bytesPerSecond");  // of every download
     // On the engine's clock, in whole seconds and in this order:
     // "<ms> download <name> <bytes>", "<ms> put <name>" (an upload to the
-    // results service), "<ms> leave <name>" (its caller goes away).
+    // results service), "<ms> poll <name>" (a read the program makes on
+    // its own), "<ms> leave <name>" (its caller goes away).
     QTest::addColumn<QStringList>("script");
     // How each download ends: "<name> done", "<name> cut <ms>" (ended
     // while it ran), "<name> skipped <ms>" (ended without being sent).
@@ -2408,6 +2415,14 @@ void TestHttpEngine::downloadGivesWayToWaitingRequest_data()
         << QStringList { "0 download first 1000", "0 put early", "40000 download second 2000",
                          "45000 put late" }
         << QStringList { "first done", "second done" };
+    // A request nobody started ends no download the user asked for; the
+    // time counts from the user's request alone, which goes ahead of it.
+    QTest::newRow("100 B/s, a poll waits behind it")
+        << 100 << QStringList { "0 download installer 4000", "0 poll poll" }
+        << QStringList { "installer done" };
+    QTest::newRow("100 B/s, a poll waits, an upload comes 5 s later")
+        << 100 << QStringList { "0 download installer " + installer, "0 poll poll", "5000 put upload" }
+        << QStringList { "installer cut 35000" };
 }
 
 // Requests queued behind downloads (an upload to the results service
@@ -2456,6 +2471,12 @@ void TestHttpEngine::downloadGivesWayToWaitingRequest()
         }
         m_server->setAnswer(path, LoopbackAnswer::ok("stored", "application/json"));
         QNetworkRequest request(m_server->url(path));
+        if (fields.value(1) == QLatin1String("poll")) {
+            call.background = true;
+            HttpEngine::setKind(request, HttpEngine::Kind::Background);
+            engine()->get(request, call.caller.get(), SLOT(onReply(QNetworkReply *)));
+            return;
+        }
         request.setHeader(QNetworkRequest::ContentTypeHeader, "application/json");
         engine()->put(request, "{\"goals\":3}", call.caller.get(), SLOT(onReply(QNetworkReply *)));
     };
@@ -2531,7 +2552,9 @@ void TestHttpEngine::downloadGivesWayToWaitingRequest()
             QCOMPARE(call.caller->errors.value(0), QNetworkReply::NoError);
             QCOMPARE(call.caller->bodies.value(0), QByteArray("stored"));
             QCOMPARE(sent, 1);
-            QVERIFY2(waitedMs <= normalTotalMs, qPrintable(QString::number(waitedMs)));
+            // A poll gives up by its own limit; the engine bounds no wait of it.
+            if (!call.background)
+                QVERIFY2(waitedMs <= normalTotalMs, qPrintable(QString::number(waitedMs)));
             continue;
         }
         const QString target = home.filePath(name + ".bin");
@@ -3849,4 +3872,105 @@ void TestHttpEngine::connectionThatStoodBeforeTheRequestDidNotArrive()
     QCOMPARE(server.handshakes, HttpEngine::maxAttempts);
     QVERIFY(server.heard.isEmpty());
     QVERIFY2(caller.notSent.value(0) && !caller.mayHaveArrived.value(0), qPrintable(caller.errorTexts.value(0)));
+}
+
+void TestHttpEngine::backgroundRequestNeverHoldsUpTheUsers_data()
+{
+    // Where the background request (a poll) stands when the user's upload
+    // is queued: at a server that never answers, between its attempts,
+    // waiting behind a user's request in flight, or at the head in the
+    // pause after the request before it.
+    QTest::addColumn<QString>("stage");
+    QTest::addColumn<QStringList>("order");  // what the server gets, in turn
+    QTest::addColumn<bool>("givenUp");       // the poll is given up for the upload
+
+    QTest::newRow("in flight at a silent server") << "flight" << QStringList { "/poll", "/result" } << true;
+    QTest::newRow("between its attempts") << "retry" << QStringList { "/poll", "/result" } << true;
+    QTest::newRow("waiting behind a user's request")
+        << "queued" << QStringList { "/first", "/result", "/poll" } << false;
+    QTest::newRow("in the pause before its first attempt")
+        << "pause" << QStringList { "/first", "/result", "/poll" } << false;
+}
+
+// A request the program makes on its own never holds up one the user
+// started: the user's goes ahead of it, and where the engine is working on
+// it already, it is given up - answered on the next turn of the loop as
+// such, not tried again - and the user's goes out at once.
+void TestHttpEngine::backgroundRequestNeverHoldsUpTheUsers()
+{
+    QFETCH(QString, stage);
+    QFETCH(QStringList, order);
+    QFETCH(bool, givenUp);
+
+    HttpEngine::Timing timing = test_httpengine::quickTiming();
+    // Far beyond the row's waits: no attempt ends, and no retry comes, by
+    // itself.
+    timing.timeoutMs = 10 * test_httpengine::patientMs();
+    timing.totalMs = 40 * test_httpengine::patientMs();
+    timing.retryDelayMs = 10 * test_httpengine::patientMs();
+    HttpEngine::setTiming(timing);
+    QStringList sent;
+    m_server->onRequest = [&sent](const LoopbackRequest& request) { sent << request.path(); };
+    if (stage == QLatin1String("flight"))
+        m_server->setAnswer("/poll", LoopbackAnswer::stall());
+    else if (stage == QLatin1String("retry"))
+        m_server->setAnswer("/poll", LoopbackAnswer::drop());
+    else
+        m_server->setAnswer("/poll", LoopbackAnswer::ok("polled"));
+    LoopbackAnswer first = LoopbackAnswer::ok("first");
+    first.held = stage == QLatin1String("queued");
+    m_server->setAnswer("/first", first);
+    m_server->setAnswer("/result", LoopbackAnswer::ok("taken"));
+    ManualClock* clock = stage == QLatin1String("pause") ? &manualClock() : nullptr;
+
+    Caller user;
+    Caller poll;
+    Caller upload;
+    QNetworkRequest polling(m_server->url("/poll"));
+    HttpEngine::setKind(polling, HttpEngine::Kind::Background);
+    if (stage == QLatin1String("queued") || stage == QLatin1String("pause")) {
+        engine()->get(m_server->url("/first"), &user, SLOT(onReply(QNetworkReply *)));
+        engine()->get(polling, &poll, SLOT(onReply(QNetworkReply *)));
+        if (clock)
+            QVERIFY(test_httpengine::waitUntil([&] {
+                return !user.errors.isEmpty() && clock->hasTimerWithin(timing.nextDelayMs);
+            }));
+        else
+            QVERIFY(test_httpengine::waitUntil([&] { return m_server->heldAnswers() == 1; }));
+    } else {
+        engine()->get(polling, &poll, SLOT(onReply(QNetworkReply *)));
+        QVERIFY(test_httpengine::waitUntil([&] { return !m_server->requestsFor("/poll").isEmpty(); }));
+        if (stage == QLatin1String("retry"))
+            QVERIFY(test_httpengine::waitUntil([&] { return !engine()->pendingOf(&poll).reason.isEmpty(); }));
+    }
+    QVERIFY(poll.errors.isEmpty());
+
+    QNetworkRequest result(m_server->url("/result"));
+    result.setHeader(QNetworkRequest::ContentTypeHeader, "application/json");
+    engine()->put(result, "{\"goalsA\":2}", &upload, SLOT(onReply(QNetworkReply *)));
+    // Never answered inside the call that queued the user's request.
+    QVERIFY(poll.errors.isEmpty());
+    if (stage == QLatin1String("queued"))
+        QCOMPARE(m_server->releaseHeld(), 1);
+    if (clock) {
+        clock->advance(timing.nextDelayMs);
+        QVERIFY(test_httpengine::waitUntil([&] { return !upload.errors.isEmpty() && clock->hasTimerWithin(timing.nextDelayMs); }));
+        clock->advance(timing.nextDelayMs);
+    }
+    QCOMPARE(answerOf(upload), QNetworkReply::NoError);
+    QCOMPARE(upload.bodies.value(0), QByteArray("taken"));
+    QVERIFY(test_httpengine::waitUntil([&] { return !poll.errors.isEmpty() && engine()->isIdle(); }));
+    QCOMPARE(sent, order);
+    QCOMPARE(poll.errors.size(), 1);
+    QCOMPARE(poll.givenUp.value(0), givenUp);
+    if (givenUp) {
+        QCOMPARE(poll.errors.value(0), QNetworkReply::OperationCanceledError);
+        QCOMPARE(poll.errorTexts.value(0),
+                 QStringLiteral("Die Anfrage an 127.0.0.1 wurde abgebrochen, weil eine vom Benutzer "
+                                "gestartete Anfrage Vorrang hatte."));
+    } else {
+        QCOMPARE(poll.errors.value(0), QNetworkReply::NoError);
+        QCOMPARE(poll.bodies.value(0), QByteArray("polled"));
+    }
+    QVERIFY(upload.givenUp.value(0) == false);
 }

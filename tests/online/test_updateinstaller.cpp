@@ -160,6 +160,8 @@ private slots:
     void checkFromTheMenuShowsThatItWaits();
     void cancelledCheckLetsTheNextRequestGo();
     void cancelledCheckLeavesTheDownloadGoing();
+    void scheduledCheckGivesWayToTheUsersRequest_data();
+    void scheduledCheckGivesWayToTheUsersRequest();
 
     void downloadIsCheckedAndRenamed_data();
     void downloadIsCheckedAndRenamed();
@@ -966,6 +968,64 @@ void TestUpdateInstaller::unreplaceableOldInstallerIsReported()
     QVERIFY(m_server->requestsFor(QStringLiteral("/ARCHIVE/") + installerName()).isEmpty());
     QVERIFY(QFileInfo(blocked).isDir());
     QDir(blocked).removeRecursively();
+}
+
+void TestUpdateInstaller::scheduledCheckGivesWayToTheUsersRequest_data()
+{
+    QTest::addColumn<bool>("verbose");
+    QTest::newRow("scheduled at start") << false;
+    QTest::newRow("from the menu") << true;
+}
+
+// The check at start is nobody's wait: a request the user starts while it
+// waits for the server goes at once, and the check ends without an
+// outcome - no failure counted, no notice, the reference time kept, so
+// that the next start checks again. The check from the menu is the
+// user's own and keeps its turn.
+void TestUpdateInstaller::scheduledCheckGivesWayToTheUsersRequest()
+{
+    QFETCH(bool, verbose);
+
+    LoopbackAnswer version = LoopbackAnswer::ok(test_updateinstaller::running.toUtf8() + "\n");
+    version.held = true;
+    m_server->setAnswer(QStringLiteral("/packageVersion.php"), version);
+    m_server->setAnswer(QStringLiteral("/next"), LoopbackAnswer::ok("next"));
+    // No attempt ends by itself while the test runs.
+    HttpEngine::Timing timing = test_updateinstaller::quickTiming();
+    timing.timeoutMs = 10 * testsupport::machineWaitMs;
+    timing.totalMs = 40 * testsupport::machineWaitMs;
+    HttpEngine::setTiming(timing);
+    makeChecker();
+    QSettings().setValue(QStringLiteral("lastUpdateCheck"), qint64(777));
+    QSettings().setValue(QStringLiteral("updateFails"), 3);
+    if (verbose)
+        m_checker->checkVerbose();
+    else
+        m_checker->check();
+    QTRY_COMPARE_WITH_TIMEOUT(m_server->heldAnswers(), 1, testsupport::machineWaitMs);
+
+    test_updateinstaller::Receiver next;
+    HttpEngine::instance()->get(m_server->url(QStringLiteral("/next")), &next,
+                                SLOT(onReply(QNetworkReply *)));
+    if (verbose)
+        QCOMPARE(m_server->releaseHeld(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(next.errors.size(), 1, testsupport::machineWaitMs);
+    QCOMPARE(next.errors.first(), QNetworkReply::NoError);
+    QTRY_VERIFY_WITH_TIMEOUT(HttpEngine::instance()->isIdle(), testsupport::machineWaitMs);
+    QCOMPARE(m_server->requestsFor(QStringLiteral("/packageVersion.php")).size(), 1);
+    QSettings settings;
+    if (verbose) {
+        // Its outcome: the same version, next check in 7 days.
+        QCOMPARE(settings.value(QStringLiteral("lastUpdateCheck")).toLongLong(), test_updateinstaller::fixedNow);
+        QCOMPARE(settings.value(QStringLiteral("updateFails")).toInt(), 0);
+        QCOMPARE(m_prompt->seen().size(), 1);
+        QVERIFY(m_prompt->seen().first().startsWith(QStringLiteral("updates|Es steht keine neuere Version")));
+        return;
+    }
+    QCOMPARE(settings.value(QStringLiteral("lastUpdateCheck")).toLongLong(), qint64(777));
+    QCOMPARE(settings.value(QStringLiteral("updateFails")).toInt(), 3);
+    QCOMPARE(m_prompt->seen(), QStringList());
+    QCOMPARE(m_frontend->notices.size(), 0);
 }
 
 int main(int argc, char** argv) { return testsupport::runTest<TestUpdateInstaller>(argc, argv); }

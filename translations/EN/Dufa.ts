@@ -1936,6 +1936,10 @@
         <translation>The download from %1 had not finished when other requests had already been waiting for %2 seconds; it was cancelled.</translation>
     </message>
     <message>
+        <source>Die Anfrage an %1 wurde abgebrochen, weil eine vom Benutzer gestartete Anfrage Vorrang hatte.</source>
+        <translation>The request to %1 was cancelled because a request the user started took precedence.</translation>
+    </message>
+    <message>
         <source>Die Antwort von %1 ist unvollständig (Komprimierung) und wurde verworfen.</source>
         <translation>The answer from %1 is incomplete (compression) and was discarded.</translation>
     </message>
