@@ -43,6 +43,7 @@ private slots:
     void dragEnter_data();
     void dragEnter();
     void typedResultsGoToTheOwner();
+    void refillLeavesTheTypedTextAlone();
     void rowAfterTypedResultAsFreshlyFilled_data();
     void rowAfterTypedResultAsFreshlyFilled();
     void narrowedColumnGrowsTheRowOfAWrappedName();
@@ -504,6 +505,36 @@ void TestMatchTable::typedResultsGoToTheOwner()
     QTest::keyClick(m_tableA, Qt::Key_4);
     QVERIFY(!openEditor());
     QCOMPARE(results.count(), 2);
+}
+
+// A result stored elsewhere refills the row being typed in (a match
+// editor's store, the ranking's refill of every group): what the user has
+// typed so far stays, and the user's result is the one handed over.
+void TestMatchTable::refillLeavesTheTypedTextAlone()
+{
+    fill(*m_a, {1, 2});
+    buildWindow();
+    m_tableA->setEditable(true);
+    QSignalSpy results(m_tableA, &TeskMatchTable::resultInput);
+    m_tableA->setCurrentCell(1, 2);
+    QTest::keyClick(m_tableA, Qt::Key_2);
+    QLineEdit* editor = nullptr;
+    for (QLineEdit* line : m_tableA->findChildren<QLineEdit*>())
+        if (line->isVisible())
+            editor = line;
+    QVERIFY(editor);
+    QTest::keyClick(editor, Qt::Key_Colon);
+    QCOMPARE(m_tableA->editingRow(), 1);
+
+    m_a->list[1]->setResult(QStringLiteral("7:7"), TeskMatch::EndRegular);
+    m_tableA->update(1);
+    m_tableA->update(-1);
+    QCOMPARE(editor->text(), QStringLiteral("2:"));
+    QTest::keyClick(editor, Qt::Key_1);
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCOMPARE(results.count(), 1);
+    QCOMPARE(results.at(0).at(1).toString(), QStringLiteral("2:1"));
+    QCOMPARE(m_tableA->editingRow(), -1);
 }
 
 void TestMatchTable::rowAfterTypedResultAsFreshlyFilled_data()
