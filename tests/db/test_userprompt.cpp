@@ -26,6 +26,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QThread>
 #include <QTimer>
 #include <QWheelEvent>
@@ -117,6 +118,7 @@ private slots:
     void workOwnsTheUserInput_data();
     void workOwnsTheUserInput();
     void closeRequestWaitsForTheWorksReport();
+    void closeDuringAnInnerWorkStopsTheOuterToo_data();
     void closeDuringAnInnerWorkStopsTheOuterToo();
     void subWindowCloseButtonDuringAWork_data();
     void subWindowCloseButtonDuringAWork();
@@ -475,6 +477,9 @@ void TestUserPrompt::progressDelayIsHalfASecond()
 
 namespace {
 
+// What the user does on a sub-window of a document area while a work runs.
+enum class OnSubWindow { CloseButtonClicked, PointerRestsOnCloseButton, TitleClicked, ContentsClicked };
+
 // What the user does while a work runs.
 enum class Hand {
     ClickElsewhere,
@@ -482,6 +487,7 @@ enum class Hand {
     ShortcutElsewhere,
     WheelElsewhere,
     DropElsewhere,
+    DragElsewhere,
     ClickOnAWindowOfTheWork,
     CancelButton,
     Escape,
@@ -525,6 +531,7 @@ QProgressDialog* shownProgress()
 } // namespace
 
 Q_DECLARE_METATYPE(Hand)
+Q_DECLARE_METATYPE(OnSubWindow)
 
 void TestUserPrompt::workOwnsTheUserInput_data()
 {
@@ -536,6 +543,8 @@ void TestUserPrompt::workOwnsTheUserInput_data()
     QTest::newRow("shortcut of another window") << Hand::ShortcutElsewhere << false << false;
     QTest::newRow("wheel on another window") << Hand::WheelElsewhere << false << false;
     QTest::newRow("drop onto another window") << Hand::DropElsewhere << false << false;
+    QTest::newRow("drag across another window's list, begun before the work")
+        << Hand::DragElsewhere << false << false;
     QTest::newRow("click on a window opened by the work") << Hand::ClickOnAWindowOfTheWork << true << false;
     QTest::newRow("Cancel of its progress") << Hand::CancelButton << true << true;
     QTest::newRow("Escape in its progress") << Hand::Escape << true << true;
@@ -568,15 +577,30 @@ void TestUserPrompt::workOwnsTheUserInput()
     other.addAction(shortcut);
     int triggered = 0;
     connect(shortcut, &QAction::triggered, [&triggered] { ++triggered; });
+    auto* list = new QListWidget(&other);
+    list->addItems({ QStringLiteral("RV Nord"), QStringLiteral("RV Süd"), QStringLiteral("RV West"),
+                     QStringLiteral("RV Ost") });
+    list->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    list->setGeometry(0, 130, 200, 100);
     int clicks = 0;
     connect(button, &QPushButton::clicked, [&clicks] { ++clicks; });
-    other.resize(200, 130);
+    other.resize(200, 230);
     other.show();
     QVERIFY(QTest::qWaitForWindowExposed(&other));
     std::unique_ptr<QPushButton> fresh;
     int freshClicks = 0;
     bool cancelled = false;
     bool reachedProgress = false;
+
+    // As the window system hands a drag to the window: pressed on the first
+    // club before the work begins.
+    const auto clubAt = [list, &other](int row) {
+        return list->viewport()->mapTo(&other, list->visualItemRect(list->item(row)).center());
+    };
+    if (hand == Hand::DragElsewhere) {
+        QTest::mousePress(other.windowHandle(), Qt::LeftButton, Qt::NoModifier, clubAt(0));
+        QCOMPARE(list->selectedItems().size(), 1);
+    }
 
     MessageBoxPrompt boxes;
     // The window shows at once, for the hands that need it.
@@ -594,6 +618,12 @@ void TestUserPrompt::workOwnsTheUserInput()
             break;
         case Hand::ShortcutElsewhere:
             QTest::keyClick(&other, Qt::Key_K, Qt::ControlModifier);
+            break;
+        case Hand::DragElsewhere:
+            // The button held since before the work, moved to the last.
+            for (int row = 1; row < list->count(); ++row)
+                QTest::mouseMove(other.windowHandle(), clubAt(row));
+            QTest::mouseRelease(other.windowHandle(), Qt::LeftButton, Qt::NoModifier, clubAt(list->count() - 1));
             break;
         case Hand::WheelElsewhere: {
             // As the window system hands a wheel turn to the window.
@@ -663,6 +693,7 @@ void TestUserPrompt::workOwnsTheUserInput()
     case Hand::ClickElsewhere: QCOMPARE(clicks > 0, reached); break;
     case Hand::KeyElsewhere: QCOMPARE(edit->text() == QStringLiteral("x"), reached); break;
     case Hand::ShortcutElsewhere: QCOMPARE(triggered > 0, reached); break;
+    case Hand::DragElsewhere: QCOMPARE(list->selectedItems().size() > 1, reached); break;
     case Hand::WheelElsewhere: QCOMPARE(target->wheels > 0, reached); break;
     case Hand::DropElsewhere: QCOMPARE(target->drops > 0, reached); break;
     case Hand::ClickOnAWindowOfTheWork: QCOMPARE(freshClicks > 0, reached); break;
@@ -721,10 +752,19 @@ void TestUserPrompt::closeRequestWaitsForTheWorksReport()
     QTRY_VERIFY(!other.isVisible());
 }
 
+void TestUserPrompt::closeDuringAnInnerWorkStopsTheOuterToo_data()
+{
+    QTest::addColumn<bool>("duringTheInner");
+    QTest::newRow("closed during the inner work") << true;
+    QTest::newRow("closed once the inner work has ended") << false;
+}
+
 // A work inside a work (a check during an import): a close request during
-// the inner one is the Cancel of both.
+// the inner one is the Cancel of both; once the inner one has ended, it is
+// the Cancel of the outer one, which still runs.
 void TestUserPrompt::closeDuringAnInnerWorkStopsTheOuterToo()
 {
+    QFETCH(bool, duringTheInner);
     QWidget other;
     other.setWindowTitle(QStringLiteral("Vereinsdaten"));
     other.show();
@@ -733,17 +773,28 @@ void TestUserPrompt::closeDuringAnInnerWorkStopsTheOuterToo()
     std::unique_ptr<UserPrompt::Progress> outer =
         boxes.beginProgress(QStringLiteral("Import"), QStringLiteral("Die Vereine werden gespeichert."));
     QVERIFY(outer->step(1, 100));
-    {
-        const std::unique_ptr<UserPrompt::Progress> inner =
-            boxes.beginProgress(QStringLiteral("Datenbank prüfen"), QStringLiteral("Die Datei wird geprüft."));
-        bool asked = false;
+    bool asked = false;
+    const auto closeSoon = [&other, &asked] {
         QTimer::singleShot(0, &other, [&other, &asked] {
             other.close();
             asked = true;
         });
-        int done = 0;
-        QTRY_VERIFY((inner->step(++done % 100, 100), asked));
-        QVERIFY(!inner->step(99, 100));
+    };
+    int done = 0;
+    {
+        const std::unique_ptr<UserPrompt::Progress> inner =
+            boxes.beginProgress(QStringLiteral("Datenbank prüfen"), QStringLiteral("Die Datei wird geprüft."));
+        if (duringTheInner) {
+            closeSoon();
+            QTRY_VERIFY((inner->step(++done % 100, 100), asked));
+            QVERIFY(!inner->step(99, 100));
+        } else {
+            QVERIFY(inner->step(99, 100));
+        }
+    }
+    if (!duringTheInner) {
+        closeSoon();
+        QTRY_VERIFY((outer->step(++done % 100, 100), asked));
     }
     // The outer work hears of it at its next step.
     QVERIFY(!outer->step(2, 100));
@@ -754,19 +805,23 @@ void TestUserPrompt::closeDuringAnInnerWorkStopsTheOuterToo()
 
 void TestUserPrompt::subWindowCloseButtonDuringAWork_data()
 {
-    QTest::addColumn<bool>("clickedDuringTheWork");
-    QTest::newRow("its close button clicked") << true;
-    QTest::newRow("the pointer come to rest on its close button") << false;
+    QTest::addColumn<OnSubWindow>("hand");
+    QTest::newRow("its close button clicked") << OnSubWindow::CloseButtonClicked;
+    QTest::newRow("the pointer come to rest on its close button") << OnSubWindow::PointerRestsOnCloseButton;
+    QTest::newRow("its title clicked") << OnSubWindow::TitleClicked;
+    QTest::newRow("its contents clicked") << OnSubWindow::ContentsClicked;
 }
 
 // A sub-window of a window's document area draws its own title bar: a
 // click on its close button during a work is a close request, the work's
 // Cancel, as the window manager's close is, and the sub-window closes once
 // the work has ended. Where the pointer came to rest during the work, the
-// first click after it acts.
+// first click after it acts. A click elsewhere on the sub-window, its title
+// or its contents, is dropped as on any other window: it neither stops the
+// work nor closes the sub-window.
 void TestUserPrompt::subWindowCloseButtonDuringAWork()
 {
-    QFETCH(bool, clickedDuringTheWork);
+    QFETCH(OnSubWindow, hand);
     QWidget main;
     main.setWindowTitle(QStringLiteral("Tesk"));
     auto* area = new QMdiArea(&main);
@@ -774,12 +829,18 @@ void TestUserPrompt::subWindowCloseButtonDuringAWork()
     main.resize(480, 320);
     auto* content = new QWidget;
     content->setWindowTitle(QStringLiteral("Vereinsdaten bearbeiten"));
+    auto* save = new QPushButton(QStringLiteral("Speichern"), content);
+    save->move(20, 20);
+    int saved = 0;
+    connect(save, &QPushButton::clicked, [&saved] { ++saved; });
     const QPointer<QMdiSubWindow> sub = area->addSubWindow(content, Qt::Dialog);
     sub->setGeometry(20, 20, 260, 180);
     main.show();
     QVERIFY(QTest::qWaitForWindowExposed(&main));
     QWindow* window = main.windowHandle();
     const QPoint closeButton = testsupport::closeButtonOf(*sub);
+    const QPoint title = testsupport::titleBarPartOf(*sub, QStyle::SC_TitleBarLabel);
+    const QPoint contents = save->mapTo(&main, save->rect().center());
     // The pointer starts away from the sub-window.
     QTest::mouseMove(window, QPoint(460, 300));
 
@@ -788,22 +849,44 @@ void TestUserPrompt::subWindowCloseButtonDuringAWork()
         boxes.beginProgress(QStringLiteral("Löschen"), QStringLiteral("Die Mannschaften werden gelöscht."));
     bool acted = false;
     QTimer::singleShot(0, &main, [&] {
-        if (clickedDuringTheWork)
+        switch (hand) {
+        case OnSubWindow::CloseButtonClicked:
             QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, closeButton);
-        else
+            break;
+        case OnSubWindow::PointerRestsOnCloseButton:
             QTest::mouseMove(window, closeButton);
+            break;
+        case OnSubWindow::TitleClicked:
+            QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, title);
+            break;
+        case OnSubWindow::ContentsClicked:
+            QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, contents);
+            break;
+        }
         acted = true;
     });
     bool going = true;
     int done = 0;
     QTRY_VERIFY(((going = progress->step(++done % 100, 1000) && going), acted));
     going = progress->step(100, 1000) && going;
-    QCOMPARE(!going, clickedDuringTheWork);
+    QCOMPARE(!going, hand == OnSubWindow::CloseButtonClicked);
     QVERIFY(sub && sub->isVisible());
+    QCOMPARE(saved, 0);
     progress.reset();
-    if (!clickedDuringTheWork) {
+    switch (hand) {
+    case OnSubWindow::CloseButtonClicked:
+        break;
+    case OnSubWindow::PointerRestsOnCloseButton:
         // Where the pointer rests: no move comes before the press.
         QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, closeButton);
+        break;
+    case OnSubWindow::TitleClicked:
+    case OnSubWindow::ContentsClicked:
+        // The hands reach the sub-window again, and it stays.
+        QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, contents);
+        QTRY_COMPARE(saved, 1);
+        QVERIFY(sub && sub->isVisible());
+        return;
     }
     QTRY_VERIFY(!sub || !sub->isVisible());
 }
