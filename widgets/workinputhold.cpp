@@ -68,6 +68,16 @@ bool onlyHovers(const QEvent* event)
     }
 }
 
+// The window widget belongs to: a menu (or another popup) is a window of
+// its own and goes with the window it opens from.
+QWidget* ownerWindow(const QWidget* widget)
+{
+    QWidget* window = widget->window();
+    while (window->windowType() == Qt::Popup && window->parentWidget())
+        window = window->parentWidget()->window();
+    return window;
+}
+
 // A window, or a sub-window of a window's document area: what the user
 // closes as a window.
 bool closesAsWindow(const QWidget* widget)
@@ -237,6 +247,9 @@ bool WorkInputHold::isWorksWindow(const QWidget* window) const
 {
     if (!window)
         return false;
+    // The menus of a window shown before are hidden at the work's start,
+    // yet theirs: the shortcuts of their entries reach that window.
+    window = ownerWindow(window);
     if (m_own && window == m_own)
         return true;
     for (const QPointer<QWidget>& before : m_before) {

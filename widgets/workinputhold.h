@@ -9,6 +9,9 @@
 // that missed them would take the first click after the work for half a
 // click.
 //
+// The menus of a window shown before the work are that window's: the
+// shortcuts of their entries are dropped with its input.
+//
 // A close request to another window (its close button, also the one a
 // sub-window of a document area draws on its title bar; Quit, the
 // desktop's log-out) is taken as the work's Cancel: the window stays while

@@ -27,6 +27,8 @@
 #include <QPushButton>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
 #include <QThread>
 #include <QTimer>
 #include <QWheelEvent>
@@ -485,6 +487,7 @@ enum class Hand {
     ClickElsewhere,
     KeyElsewhere,
     ShortcutElsewhere,
+    MenuShortcutElsewhere,
     WheelElsewhere,
     DropElsewhere,
     DragElsewhere,
@@ -541,6 +544,7 @@ void TestUserPrompt::workOwnsTheUserInput_data()
     QTest::newRow("click on another window") << Hand::ClickElsewhere << false << false;
     QTest::newRow("keys on another window") << Hand::KeyElsewhere << false << false;
     QTest::newRow("shortcut of another window") << Hand::ShortcutElsewhere << false << false;
+    QTest::newRow("shortcut of another window's menu") << Hand::MenuShortcutElsewhere << false << false;
     QTest::newRow("wheel on another window") << Hand::WheelElsewhere << false << false;
     QTest::newRow("drop onto another window") << Hand::DropElsewhere << false << false;
     QTest::newRow("drag across another window's list, begun before the work")
@@ -577,6 +581,15 @@ void TestUserPrompt::workOwnsTheUserInput()
     other.addAction(shortcut);
     int triggered = 0;
     connect(shortcut, &QAction::triggered, [&triggered] { ++triggered; });
+    // An entry of the window's menu bar (a menu is a window of its own,
+    // hidden while the work runs), also triggered wherever the keys are.
+    auto* bar = new QMenuBar(&other);
+    bar->setGeometry(100, 0, 100, 30);
+    QAction* menuEntry = bar->addMenu(QStringLiteral("Hilfe"))->addAction(QStringLiteral("Hilfe"));
+    menuEntry->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_J));
+    menuEntry->setShortcutContext(Qt::ApplicationShortcut);
+    int menuTriggered = 0;
+    connect(menuEntry, &QAction::triggered, [&menuTriggered] { ++menuTriggered; });
     auto* list = new QListWidget(&other);
     list->addItems({ QStringLiteral("RV Nord"), QStringLiteral("RV Süd"), QStringLiteral("RV West"),
                      QStringLiteral("RV Ost") });
@@ -618,6 +631,9 @@ void TestUserPrompt::workOwnsTheUserInput()
             break;
         case Hand::ShortcutElsewhere:
             QTest::keyClick(&other, Qt::Key_K, Qt::ControlModifier);
+            break;
+        case Hand::MenuShortcutElsewhere:
+            QTest::keyClick(other.windowHandle(), Qt::Key_J, Qt::ControlModifier);
             break;
         case Hand::DragElsewhere:
             // The button held since before the work, moved to the last.
@@ -693,6 +709,7 @@ void TestUserPrompt::workOwnsTheUserInput()
     case Hand::ClickElsewhere: QCOMPARE(clicks > 0, reached); break;
     case Hand::KeyElsewhere: QCOMPARE(edit->text() == QStringLiteral("x"), reached); break;
     case Hand::ShortcutElsewhere: QCOMPARE(triggered > 0, reached); break;
+    case Hand::MenuShortcutElsewhere: QCOMPARE(menuTriggered > 0, reached); break;
     case Hand::DragElsewhere: QCOMPARE(list->selectedItems().size() > 1, reached); break;
     case Hand::WheelElsewhere: QCOMPARE(target->wheels > 0, reached); break;
     case Hand::DropElsewhere: QCOMPARE(target->drops > 0, reached); break;
