@@ -4,6 +4,7 @@
 #include "dialoganswerer.h"
 #include "installedprompt.h"
 #include "logcapture.h"
+#include "quitkeys.h"
 #include "recordingprompt.h"
 #include "subwindowclosebutton.h"
 #include "testmain.h"
@@ -27,6 +28,7 @@
 #include <QPushButton>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QThread>
@@ -122,6 +124,8 @@ private slots:
     void closeRequestWaitsForTheWorksReport();
     void closeDuringAnInnerWorkStopsTheOuterToo_data();
     void closeDuringAnInnerWorkStopsTheOuterToo();
+    void quitKeysDuringAWork_data();
+    void quitKeysDuringAWork();
     void subWindowCloseButtonDuringAWork_data();
     void subWindowCloseButtonDuringAWork();
     void logOutWhileTheWorkAsks();
@@ -479,6 +483,9 @@ void TestUserPrompt::progressDelayIsHalfASecond()
 
 namespace {
 
+// Where the keyboard is as Quit's keys are pressed during a work.
+enum class QuitKeysIn { MainWindow, Progress, Question };
+
 // What the user does on a sub-window of a document area while a work runs.
 enum class OnSubWindow { CloseButtonClicked, PointerRestsOnCloseButton, TitleClicked, ContentsClicked };
 
@@ -535,6 +542,7 @@ QProgressDialog* shownProgress()
 
 Q_DECLARE_METATYPE(Hand)
 Q_DECLARE_METATYPE(OnSubWindow)
+Q_DECLARE_METATYPE(QuitKeysIn)
 
 void TestUserPrompt::workOwnsTheUserInput_data()
 {
@@ -818,6 +826,76 @@ void TestUserPrompt::closeDuringAnInnerWorkStopsTheOuterToo()
     QVERIFY(other.isVisible());
     outer.reset();
     QTRY_VERIFY(!other.isVisible());
+}
+
+void TestUserPrompt::quitKeysDuringAWork_data()
+{
+    QTest::addColumn<QuitKeysIn>("where");
+    QTest::newRow("in the main window") << QuitKeysIn::MainWindow;
+    QTest::newRow("in the work's progress") << QuitKeysIn::Progress;
+    QTest::newRow("in a question of the work") << QuitKeysIn::Question;
+}
+
+// Quit's keys during a work, wherever the keyboard is: the main window's
+// close request (whose file menu holds Quit, as the program's frame makes
+// it), so the work's Cancel; the main window closes once the work has
+// ended. While the work asks, they do nothing, as a close does: the answer
+// decides.
+void TestUserPrompt::quitKeysDuringAWork()
+{
+    QFETCH(QuitKeysIn, where);
+    QMainWindow main;
+    main.setWindowTitle(QStringLiteral("Tesk"));
+    testsupport::addQuit(&main);
+    main.resize(320, 200);
+    main.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&main));
+
+    MessageBoxPrompt boxes;
+    boxes.setProgressDelay(0);
+    const testsupport::InstalledPrompt installed(&boxes);
+    testsupport::DialogAnswerer answerer;
+    answerer.handleNext([](QWidget* w) {
+        QTest::keySequence(w->windowHandle(), testsupport::quitKeys());
+        qobject_cast<QMessageBox*>(w)->button(QMessageBox::Yes)->click();
+    });
+    std::unique_ptr<UserPrompt::Progress> progress =
+        UserPrompt::current()->beginProgress(QStringLiteral("Import"), QStringLiteral("Die Vereine werden gespeichert."));
+    bool pressed = false;
+    bool replace = false;
+    std::function<void()> press = [&] {
+        if (where == QuitKeysIn::Question) {
+            // The keys pressed in the question, then its Ja clicked.
+            replace = UserPrompt::current()->askYesNo(QStringLiteral("Import"), QStringLiteral("Verein ersetzen?"),
+                                                      UserPrompt::Answer::No);
+            pressed = true;
+            return;
+        }
+        QWidget* at = where == QuitKeysIn::Progress ? static_cast<QWidget*>(shownProgress()) : &main;
+        if (!at) {
+            QTimer::singleShot(10, press);
+            return;
+        }
+        // As the window system hands the keys to the window.
+        QTest::keySequence(at->windowHandle(), testsupport::quitKeys());
+        pressed = true;
+    };
+    QTimer::singleShot(0, press);
+    bool going = true;
+    int done = 0;
+    QTRY_VERIFY(((going = progress->step(++done % 100, 1000) && going), pressed || !going));
+    going = progress->step(100, 1000) && going;
+    QCOMPARE(going, where == QuitKeysIn::Question);
+    QVERIFY(main.isVisible());
+    progress.reset();
+    if (where == QuitKeysIn::Question) {
+        QCOMPARE(answerer.pending(), 0);
+        QVERIFY(replace);
+        // Nothing was asked to close: the program goes on.
+        QVERIFY(main.isVisible());
+        return;
+    }
+    QTRY_VERIFY(!main.isVisible());
 }
 
 void TestUserPrompt::subWindowCloseButtonDuringAWork_data()
