@@ -111,8 +111,11 @@ ApplicationWindow::ApplicationWindow(const QString& program, const QString& vers
     m_fileMenu = menuBar()->addMenu(menuText(MenuText::FileMenuId));
     m_fileMenu->menuAction()->setData(MenuText::FileMenuId);
     m_fileMenu->addSeparator()->setData(MenuText::FileSeparatorId);
-    new GemoAction(m_fileMenu, gemoIcon(IconClose), menuText(MenuText::QuitId), qApp,
-                   SLOT(closeAllWindows()), QKeySequence::Quit, MenuText::QuitId);
+    auto* quit = new GemoAction(m_fileMenu, gemoIcon(IconClose), menuText(MenuText::QuitId), qApp,
+                                SLOT(closeAllWindows()), QKeySequence::Quit, MenuText::QuitId);
+    // Known as Quit also where the window takes no input: during a work its
+    // keys are this window's close request (WorkInputHold).
+    quit->setMenuRole(QAction::QuitRole);
 
     m_settingsMenu = menuBar()->addMenu(menuText(MenuText::SettingsMenuId));
     m_settingsMenu->menuAction()->setData(MenuText::SettingsMenuId);

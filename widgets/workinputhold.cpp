@@ -1,7 +1,9 @@
 #include "widgets/workinputhold.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <QStyle>
@@ -65,6 +67,56 @@ bool onlyHovers(const QEvent* event)
         return static_cast<const QMouseEvent*>(event)->buttons() == Qt::NoButton;
     default:
         return false;
+    }
+}
+
+// The window widget belongs to: a menu (or another popup) is a window of
+// its own and goes with the window it opens from.
+QWidget* ownerWindow(const QWidget* widget)
+{
+    QWidget* window = widget->window();
+    while (window->windowType() == Qt::Popup && window->parentWidget())
+        window = window->parentWidget()->window();
+    return window;
+}
+
+// The program's Quit (the action in the Quit role, with keys), if a shown
+// window holds it, in its menus or itself; window is set to that window.
+QAction* quitAction(QWidget*& window)
+{
+    const QWidgetList widgets = QApplication::allWidgets();
+    for (QWidget* widget : widgets) {
+        const QList<QAction*> actions = widget->actions();
+        for (QAction* action : actions) {
+            if (action->menuRole() != QAction::QuitRole || !action->isEnabled() || action->shortcuts().isEmpty())
+                continue;
+            window = ownerWindow(widget);
+            if (window->isVisible())
+                return action;
+        }
+    }
+    window = nullptr;
+    return nullptr;
+}
+
+// The keys an event presses: pressed, asked for by the window that has the
+// keyboard before they may go to a shortcut, or the shortcut itself; none
+// for any other event.
+QKeySequence pressedKeys(const QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::KeyPress:
+    case QEvent::ShortcutOverride: {
+        const auto* key = static_cast<const QKeyEvent*>(event);
+        if (key->key() == 0 || key->key() == Qt::Key_unknown)
+            return QKeySequence();
+        // As the toolkit's own match of a standard key leaves them out.
+        return QKeySequence(int(key->modifiers() & ~(Qt::KeypadModifier | Qt::GroupSwitchModifier)) | key->key());
+    }
+    case QEvent::Shortcut:
+        return static_cast<const QShortcutEvent*>(event)->key();
+    default:
+        return QKeySequence();
     }
 }
 
@@ -219,6 +271,14 @@ bool WorkInputHold::eventFilter(QObject* watched, QEvent* event)
         }
         return false;
     }
+    if (QWidget* window = quitWindowOf(event)) {
+        // Asked for before a shortcut: the keys come as a press, taken once.
+        event->accept();
+        const bool repeated = type == QEvent::KeyPress && static_cast<const QKeyEvent*>(event)->isAutoRepeat();
+        if (type != QEvent::ShortcutOverride && !repeated)
+            takeCloseRequest(window);
+        return true;
+    }
     if (!isUserInput(type) || onlyHovers(event) || reachesWork(watched))
         return false;
     // The close button a sub-window draws on its title bar is a press on
@@ -233,10 +293,27 @@ bool WorkInputHold::eventFilter(QObject* watched, QEvent* event)
     return true;
 }
 
+QWidget* WorkInputHold::quitWindowOf(const QEvent* event) const
+{
+    // Quit's keys, wherever the keyboard is: the toolkit hands them to Quit
+    // only in Quit's own window, which takes no input during the work. They
+    // are that window's close request, taken as a close of it is; under a
+    // modal window (a question of the work) it takes none.
+    const QKeySequence keys = pressedKeys(event);
+    if (keys.isEmpty() || QApplication::activeModalWidget())
+        return nullptr;
+    QWidget* window = nullptr;
+    const QAction* quit = quitAction(window);
+    return quit && quit->shortcuts().contains(keys) && !isWorksWindow(window) ? window : nullptr;
+}
+
 bool WorkInputHold::isWorksWindow(const QWidget* window) const
 {
     if (!window)
         return false;
+    // The menus of a window shown before are hidden at the work's start,
+    // yet theirs: the shortcuts of their entries reach that window.
+    window = ownerWindow(window);
     if (m_own && window == m_own)
         return true;
     for (const QPointer<QWidget>& before : m_before) {

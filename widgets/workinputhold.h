@@ -9,14 +9,21 @@
 // that missed them would take the first click after the work for half a
 // click.
 //
+// The menus of a window shown before the work are that window's: the
+// shortcuts of their entries are dropped with its input.
+//
 // A close request to another window (its close button, also the one a
 // sub-window of a document area draws on its title bar; Quit, the
 // desktop's log-out) is taken as the work's Cancel: the window stays while
 // the work ends, and is asked to close again once the work is over and its
 // report has been read (no hold, no modal box, the event loop back where
 // the work began). Its usual rules (unsaved editors, the question on
-// leaving) then decide. While a question of the work is open, the toolkit
-// passes the window manager's close request to no other window at all.
+// leaving) then decide. Quit's keys, wherever the keyboard is (the work's
+// own window too), are such a close request of the window that holds Quit
+// (the action in the Quit role: the main window's); the toolkit would hand
+// them to Quit in that window alone. While a question of the work (or any
+// modal window) is open, the toolkit passes the window manager's close
+// request to no other window at all, and Quit's keys do nothing either.
 //
 // One application-wide event filter per hold; holds nest (a work inside a
 // work holds for both), and a close request is the Cancel of every work in
@@ -55,6 +62,8 @@ private:
     bool isWorksWindow(const QWidget* window) const;
     bool reachesWork(QObject* receiver) const;
     bool isWorksQWindow(const QWindow* window) const;
+    // The window whose close request the event is as Quit's keys, if any.
+    QWidget* quitWindowOf(const QEvent* event) const;
     void takeCloseRequest(QWidget* window);
 
     std::function<void()> m_cancel;

@@ -4,6 +4,7 @@
 #include "dialoganswerer.h"
 #include "installedprompt.h"
 #include "logcapture.h"
+#include "quitkeys.h"
 #include "recordingprompt.h"
 #include "subwindowclosebutton.h"
 #include "testmain.h"
@@ -26,6 +27,10 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
 #include <QThread>
 #include <QTimer>
 #include <QWheelEvent>
@@ -117,7 +122,10 @@ private slots:
     void workOwnsTheUserInput_data();
     void workOwnsTheUserInput();
     void closeRequestWaitsForTheWorksReport();
+    void closeDuringAnInnerWorkStopsTheOuterToo_data();
     void closeDuringAnInnerWorkStopsTheOuterToo();
+    void quitKeysDuringAWork_data();
+    void quitKeysDuringAWork();
     void subWindowCloseButtonDuringAWork_data();
     void subWindowCloseButtonDuringAWork();
     void logOutWhileTheWorkAsks();
@@ -475,13 +483,21 @@ void TestUserPrompt::progressDelayIsHalfASecond()
 
 namespace {
 
+// Where the keyboard is as Quit's keys are pressed during a work.
+enum class QuitKeysIn { MainWindow, Progress, Question };
+
+// What the user does on a sub-window of a document area while a work runs.
+enum class OnSubWindow { CloseButtonClicked, PointerRestsOnCloseButton, TitleClicked, ContentsClicked };
+
 // What the user does while a work runs.
 enum class Hand {
     ClickElsewhere,
     KeyElsewhere,
     ShortcutElsewhere,
+    MenuShortcutElsewhere,
     WheelElsewhere,
     DropElsewhere,
+    DragElsewhere,
     ClickOnAWindowOfTheWork,
     CancelButton,
     Escape,
@@ -525,6 +541,8 @@ QProgressDialog* shownProgress()
 } // namespace
 
 Q_DECLARE_METATYPE(Hand)
+Q_DECLARE_METATYPE(OnSubWindow)
+Q_DECLARE_METATYPE(QuitKeysIn)
 
 void TestUserPrompt::workOwnsTheUserInput_data()
 {
@@ -534,8 +552,11 @@ void TestUserPrompt::workOwnsTheUserInput_data()
     QTest::newRow("click on another window") << Hand::ClickElsewhere << false << false;
     QTest::newRow("keys on another window") << Hand::KeyElsewhere << false << false;
     QTest::newRow("shortcut of another window") << Hand::ShortcutElsewhere << false << false;
+    QTest::newRow("shortcut of another window's menu") << Hand::MenuShortcutElsewhere << false << false;
     QTest::newRow("wheel on another window") << Hand::WheelElsewhere << false << false;
     QTest::newRow("drop onto another window") << Hand::DropElsewhere << false << false;
+    QTest::newRow("drag across another window's list, begun before the work")
+        << Hand::DragElsewhere << false << false;
     QTest::newRow("click on a window opened by the work") << Hand::ClickOnAWindowOfTheWork << true << false;
     QTest::newRow("Cancel of its progress") << Hand::CancelButton << true << true;
     QTest::newRow("Escape in its progress") << Hand::Escape << true << true;
@@ -568,15 +589,39 @@ void TestUserPrompt::workOwnsTheUserInput()
     other.addAction(shortcut);
     int triggered = 0;
     connect(shortcut, &QAction::triggered, [&triggered] { ++triggered; });
+    // An entry of the window's menu bar (a menu is a window of its own,
+    // hidden while the work runs), also triggered wherever the keys are.
+    auto* bar = new QMenuBar(&other);
+    bar->setGeometry(100, 0, 100, 30);
+    QAction* menuEntry = bar->addMenu(QStringLiteral("Hilfe"))->addAction(QStringLiteral("Hilfe"));
+    menuEntry->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_J));
+    menuEntry->setShortcutContext(Qt::ApplicationShortcut);
+    int menuTriggered = 0;
+    connect(menuEntry, &QAction::triggered, [&menuTriggered] { ++menuTriggered; });
+    auto* list = new QListWidget(&other);
+    list->addItems({ QStringLiteral("RV Nord"), QStringLiteral("RV Süd"), QStringLiteral("RV West"),
+                     QStringLiteral("RV Ost") });
+    list->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    list->setGeometry(0, 130, 200, 100);
     int clicks = 0;
     connect(button, &QPushButton::clicked, [&clicks] { ++clicks; });
-    other.resize(200, 130);
+    other.resize(200, 230);
     other.show();
     QVERIFY(QTest::qWaitForWindowExposed(&other));
     std::unique_ptr<QPushButton> fresh;
     int freshClicks = 0;
     bool cancelled = false;
     bool reachedProgress = false;
+
+    // As the window system hands a drag to the window: pressed on the first
+    // club before the work begins.
+    const auto clubAt = [list, &other](int row) {
+        return list->viewport()->mapTo(&other, list->visualItemRect(list->item(row)).center());
+    };
+    if (hand == Hand::DragElsewhere) {
+        QTest::mousePress(other.windowHandle(), Qt::LeftButton, Qt::NoModifier, clubAt(0));
+        QCOMPARE(list->selectedItems().size(), 1);
+    }
 
     MessageBoxPrompt boxes;
     // The window shows at once, for the hands that need it.
@@ -594,6 +639,15 @@ void TestUserPrompt::workOwnsTheUserInput()
             break;
         case Hand::ShortcutElsewhere:
             QTest::keyClick(&other, Qt::Key_K, Qt::ControlModifier);
+            break;
+        case Hand::MenuShortcutElsewhere:
+            QTest::keyClick(other.windowHandle(), Qt::Key_J, Qt::ControlModifier);
+            break;
+        case Hand::DragElsewhere:
+            // The button held since before the work, moved to the last.
+            for (int row = 1; row < list->count(); ++row)
+                QTest::mouseMove(other.windowHandle(), clubAt(row));
+            QTest::mouseRelease(other.windowHandle(), Qt::LeftButton, Qt::NoModifier, clubAt(list->count() - 1));
             break;
         case Hand::WheelElsewhere: {
             // As the window system hands a wheel turn to the window.
@@ -663,6 +717,8 @@ void TestUserPrompt::workOwnsTheUserInput()
     case Hand::ClickElsewhere: QCOMPARE(clicks > 0, reached); break;
     case Hand::KeyElsewhere: QCOMPARE(edit->text() == QStringLiteral("x"), reached); break;
     case Hand::ShortcutElsewhere: QCOMPARE(triggered > 0, reached); break;
+    case Hand::MenuShortcutElsewhere: QCOMPARE(menuTriggered > 0, reached); break;
+    case Hand::DragElsewhere: QCOMPARE(list->selectedItems().size() > 1, reached); break;
     case Hand::WheelElsewhere: QCOMPARE(target->wheels > 0, reached); break;
     case Hand::DropElsewhere: QCOMPARE(target->drops > 0, reached); break;
     case Hand::ClickOnAWindowOfTheWork: QCOMPARE(freshClicks > 0, reached); break;
@@ -721,10 +777,19 @@ void TestUserPrompt::closeRequestWaitsForTheWorksReport()
     QTRY_VERIFY(!other.isVisible());
 }
 
+void TestUserPrompt::closeDuringAnInnerWorkStopsTheOuterToo_data()
+{
+    QTest::addColumn<bool>("duringTheInner");
+    QTest::newRow("closed during the inner work") << true;
+    QTest::newRow("closed once the inner work has ended") << false;
+}
+
 // A work inside a work (a check during an import): a close request during
-// the inner one is the Cancel of both.
+// the inner one is the Cancel of both; once the inner one has ended, it is
+// the Cancel of the outer one, which still runs.
 void TestUserPrompt::closeDuringAnInnerWorkStopsTheOuterToo()
 {
+    QFETCH(bool, duringTheInner);
     QWidget other;
     other.setWindowTitle(QStringLiteral("Vereinsdaten"));
     other.show();
@@ -733,17 +798,28 @@ void TestUserPrompt::closeDuringAnInnerWorkStopsTheOuterToo()
     std::unique_ptr<UserPrompt::Progress> outer =
         boxes.beginProgress(QStringLiteral("Import"), QStringLiteral("Die Vereine werden gespeichert."));
     QVERIFY(outer->step(1, 100));
-    {
-        const std::unique_ptr<UserPrompt::Progress> inner =
-            boxes.beginProgress(QStringLiteral("Datenbank prüfen"), QStringLiteral("Die Datei wird geprüft."));
-        bool asked = false;
+    bool asked = false;
+    const auto closeSoon = [&other, &asked] {
         QTimer::singleShot(0, &other, [&other, &asked] {
             other.close();
             asked = true;
         });
-        int done = 0;
-        QTRY_VERIFY((inner->step(++done % 100, 100), asked));
-        QVERIFY(!inner->step(99, 100));
+    };
+    int done = 0;
+    {
+        const std::unique_ptr<UserPrompt::Progress> inner =
+            boxes.beginProgress(QStringLiteral("Datenbank prüfen"), QStringLiteral("Die Datei wird geprüft."));
+        if (duringTheInner) {
+            closeSoon();
+            QTRY_VERIFY((inner->step(++done % 100, 100), asked));
+            QVERIFY(!inner->step(99, 100));
+        } else {
+            QVERIFY(inner->step(99, 100));
+        }
+    }
+    if (!duringTheInner) {
+        closeSoon();
+        QTRY_VERIFY((outer->step(++done % 100, 100), asked));
     }
     // The outer work hears of it at its next step.
     QVERIFY(!outer->step(2, 100));
@@ -752,21 +828,95 @@ void TestUserPrompt::closeDuringAnInnerWorkStopsTheOuterToo()
     QTRY_VERIFY(!other.isVisible());
 }
 
+void TestUserPrompt::quitKeysDuringAWork_data()
+{
+    QTest::addColumn<QuitKeysIn>("where");
+    QTest::newRow("in the main window") << QuitKeysIn::MainWindow;
+    QTest::newRow("in the work's progress") << QuitKeysIn::Progress;
+    QTest::newRow("in a question of the work") << QuitKeysIn::Question;
+}
+
+// Quit's keys during a work, wherever the keyboard is: the main window's
+// close request (whose file menu holds Quit, as the program's frame makes
+// it), so the work's Cancel; the main window closes once the work has
+// ended. While the work asks, they do nothing, as a close does: the answer
+// decides.
+void TestUserPrompt::quitKeysDuringAWork()
+{
+    QFETCH(QuitKeysIn, where);
+    QMainWindow main;
+    main.setWindowTitle(QStringLiteral("Tesk"));
+    testsupport::addQuit(&main);
+    main.resize(320, 200);
+    main.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&main));
+
+    MessageBoxPrompt boxes;
+    boxes.setProgressDelay(0);
+    const testsupport::InstalledPrompt installed(&boxes);
+    testsupport::DialogAnswerer answerer;
+    answerer.handleNext([](QWidget* w) {
+        QTest::keySequence(w->windowHandle(), testsupport::quitKeys());
+        qobject_cast<QMessageBox*>(w)->button(QMessageBox::Yes)->click();
+    });
+    std::unique_ptr<UserPrompt::Progress> progress =
+        UserPrompt::current()->beginProgress(QStringLiteral("Import"), QStringLiteral("Die Vereine werden gespeichert."));
+    bool pressed = false;
+    bool replace = false;
+    std::function<void()> press = [&] {
+        if (where == QuitKeysIn::Question) {
+            // The keys pressed in the question, then its Ja clicked.
+            replace = UserPrompt::current()->askYesNo(QStringLiteral("Import"), QStringLiteral("Verein ersetzen?"),
+                                                      UserPrompt::Answer::No);
+            pressed = true;
+            return;
+        }
+        QWidget* at = where == QuitKeysIn::Progress ? static_cast<QWidget*>(shownProgress()) : &main;
+        if (!at) {
+            QTimer::singleShot(10, press);
+            return;
+        }
+        // As the window system hands the keys to the window.
+        QTest::keySequence(at->windowHandle(), testsupport::quitKeys());
+        pressed = true;
+    };
+    QTimer::singleShot(0, press);
+    bool going = true;
+    int done = 0;
+    QTRY_VERIFY(((going = progress->step(++done % 100, 1000) && going), pressed || !going));
+    going = progress->step(100, 1000) && going;
+    QCOMPARE(going, where == QuitKeysIn::Question);
+    QVERIFY(main.isVisible());
+    progress.reset();
+    if (where == QuitKeysIn::Question) {
+        QCOMPARE(answerer.pending(), 0);
+        QVERIFY(replace);
+        // Nothing was asked to close: the program goes on.
+        QVERIFY(main.isVisible());
+        return;
+    }
+    QTRY_VERIFY(!main.isVisible());
+}
+
 void TestUserPrompt::subWindowCloseButtonDuringAWork_data()
 {
-    QTest::addColumn<bool>("clickedDuringTheWork");
-    QTest::newRow("its close button clicked") << true;
-    QTest::newRow("the pointer come to rest on its close button") << false;
+    QTest::addColumn<OnSubWindow>("hand");
+    QTest::newRow("its close button clicked") << OnSubWindow::CloseButtonClicked;
+    QTest::newRow("the pointer come to rest on its close button") << OnSubWindow::PointerRestsOnCloseButton;
+    QTest::newRow("its title clicked") << OnSubWindow::TitleClicked;
+    QTest::newRow("its contents clicked") << OnSubWindow::ContentsClicked;
 }
 
 // A sub-window of a window's document area draws its own title bar: a
 // click on its close button during a work is a close request, the work's
 // Cancel, as the window manager's close is, and the sub-window closes once
 // the work has ended. Where the pointer came to rest during the work, the
-// first click after it acts.
+// first click after it acts. A click elsewhere on the sub-window, its title
+// or its contents, is dropped as on any other window: it neither stops the
+// work nor closes the sub-window.
 void TestUserPrompt::subWindowCloseButtonDuringAWork()
 {
-    QFETCH(bool, clickedDuringTheWork);
+    QFETCH(OnSubWindow, hand);
     QWidget main;
     main.setWindowTitle(QStringLiteral("Tesk"));
     auto* area = new QMdiArea(&main);
@@ -774,12 +924,18 @@ void TestUserPrompt::subWindowCloseButtonDuringAWork()
     main.resize(480, 320);
     auto* content = new QWidget;
     content->setWindowTitle(QStringLiteral("Vereinsdaten bearbeiten"));
+    auto* save = new QPushButton(QStringLiteral("Speichern"), content);
+    save->move(20, 20);
+    int saved = 0;
+    connect(save, &QPushButton::clicked, [&saved] { ++saved; });
     const QPointer<QMdiSubWindow> sub = area->addSubWindow(content, Qt::Dialog);
     sub->setGeometry(20, 20, 260, 180);
     main.show();
     QVERIFY(QTest::qWaitForWindowExposed(&main));
     QWindow* window = main.windowHandle();
     const QPoint closeButton = testsupport::closeButtonOf(*sub);
+    const QPoint title = testsupport::titleBarPartOf(*sub, QStyle::SC_TitleBarLabel);
+    const QPoint contents = save->mapTo(&main, save->rect().center());
     // The pointer starts away from the sub-window.
     QTest::mouseMove(window, QPoint(460, 300));
 
@@ -788,22 +944,44 @@ void TestUserPrompt::subWindowCloseButtonDuringAWork()
         boxes.beginProgress(QStringLiteral("Löschen"), QStringLiteral("Die Mannschaften werden gelöscht."));
     bool acted = false;
     QTimer::singleShot(0, &main, [&] {
-        if (clickedDuringTheWork)
+        switch (hand) {
+        case OnSubWindow::CloseButtonClicked:
             QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, closeButton);
-        else
+            break;
+        case OnSubWindow::PointerRestsOnCloseButton:
             QTest::mouseMove(window, closeButton);
+            break;
+        case OnSubWindow::TitleClicked:
+            QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, title);
+            break;
+        case OnSubWindow::ContentsClicked:
+            QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, contents);
+            break;
+        }
         acted = true;
     });
     bool going = true;
     int done = 0;
     QTRY_VERIFY(((going = progress->step(++done % 100, 1000) && going), acted));
     going = progress->step(100, 1000) && going;
-    QCOMPARE(!going, clickedDuringTheWork);
+    QCOMPARE(!going, hand == OnSubWindow::CloseButtonClicked);
     QVERIFY(sub && sub->isVisible());
+    QCOMPARE(saved, 0);
     progress.reset();
-    if (!clickedDuringTheWork) {
+    switch (hand) {
+    case OnSubWindow::CloseButtonClicked:
+        break;
+    case OnSubWindow::PointerRestsOnCloseButton:
         // Where the pointer rests: no move comes before the press.
         QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, closeButton);
+        break;
+    case OnSubWindow::TitleClicked:
+    case OnSubWindow::ContentsClicked:
+        // The hands reach the sub-window again, and it stays.
+        QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, contents);
+        QTRY_COMPARE(saved, 1);
+        QVERIFY(sub && sub->isVisible());
+        return;
     }
     QTRY_VERIFY(!sub || !sub->isVisible());
 }

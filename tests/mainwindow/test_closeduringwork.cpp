@@ -3,7 +3,7 @@
 // the work's own word (what was cancelled and what is kept) is shown while
 // the main window is still open, and the window closes only afterwards.
 // One row for each such work, started from the window the user starts it
-// in.
+// in; Quit's keys, pressed where the keyboard is, are that close as well.
 
 #include "appdbfixture.h"
 #include "changedelsewhere.h"
@@ -275,41 +275,55 @@ private slots:
 void CloseDuringWorkTest::closeTellsTheWorksEndFirst_data()
 {
     QTest::addColumn<Work>("work");
+    QTest::addColumn<testsupport::CloseHand>("hand");
     // The title of the progress during which the main window is closed.
     QTest::addColumn<QString>("progress");
     // The work's word (a part of it); empty for a work that says nothing.
     QTest::addColumn<QString>("told");
+    const testsupport::CloseHand close = testsupport::CloseHand::CloseRequest;
+    const testsupport::CloseHand quit = testsupport::CloseHand::QuitKeys;
     QTest::newRow("entry export over an older file")
-        << Work::ExportOverOlder << "Export"
+        << Work::ExportOverOlder << close << "Export"
         << "Der Export wurde abgebrochen. Die Datei „entry.xml“ wurde nicht geschrieben, die ältere Datei dieses "
            "Namens bleibt, wie sie war.";
     QTest::newRow("entry export to a new file")
-        << Work::ExportToNew << "Export" << "Der Export wurde abgebrochen. Die Datei „entry.xml“ wurde nicht angelegt.";
+        << Work::ExportToNew << close << "Export"
+        << "Der Export wurde abgebrochen. Die Datei „entry.xml“ wurde nicht angelegt.";
     QTest::newRow("delete of many teams")
-        << Work::DeleteOfMany << "" << "Das Löschen wurde abgebrochen. Es wurde nichts gelöscht.";
-    QTest::newRow("windows taking a batch of many teams") << Work::BatchOfMany << "Geöffnete Fenster" << "";
+        << Work::DeleteOfMany << close << "" << "Das Löschen wurde abgebrochen. Es wurde nichts gelöscht.";
+    QTest::newRow("windows taking a batch of many teams")
+        << Work::BatchOfMany << close << "Geöffnete Fenster" << "";
     QTest::newRow("database check on opening")
-        << Work::DatabaseCheck << "Datenbank prüfen"
+        << Work::DatabaseCheck << close << "Datenbank prüfen"
         << "<br>Das Öffnen der Datenbank wurde abgebrochen.<br>Die bisherige Datenbank bleibt geöffnet: ";
     QTest::newRow("upgrade of an early version's file on opening")
-        << Work::Upgrade << "Datenbank aktualisieren"
+        << Work::Upgrade << close << "Datenbank aktualisieren"
         << "<br>Die Aktualisierung der Datei für diese Version des Programms wurde abgebrochen; die Datei ist "
            "unverändert.<br>Die bisherige Datenbank bleibt geöffnet: ";
     QTest::newRow("copy over the standard database")
-        << Work::CopyOverStandard << "Standard Datenbank ersetzen"
+        << Work::CopyOverStandard << close << "Standard Datenbank ersetzen"
         << "Das Ersetzen der <b>Standard Datenbank</b> wurde abgebrochen.<br>Die bisherigen Daten bleiben "
            "unverändert.";
     QTest::newRow("teams' logos of a competition window")
-        << Work::CompetitionLogos << "Logos der Mannschaften"
+        << Work::CompetitionLogos << close << "Logos der Mannschaften"
         << "Das Lesen der Logos wurde abgebrochen. Die Mannschaften werden ohne ihre Logos gezeigt.";
     QTest::newRow("a document's pictures")
-        << Work::DocumentPictures << "Dokument erstellen"
+        << Work::DocumentPictures << close << "Dokument erstellen"
         << "Das Erstellen des Dokuments wurde abgebrochen. Die Datei „overview.pdf“ wurde nicht angelegt.";
+    // Quit's keys, pressed where the keyboard is: during a work of the main
+    // window itself and during one of a sub-window of its document area.
+    QTest::newRow("database check on opening, Quit's keys")
+        << Work::DatabaseCheck << quit << "Datenbank prüfen"
+        << "<br>Das Öffnen der Datenbank wurde abgebrochen.<br>Die bisherige Datenbank bleibt geöffnet: ";
+    QTest::newRow("delete of many teams, Quit's keys")
+        << Work::DeleteOfMany << quit << ""
+        << "Das Löschen wurde abgebrochen. Es wurde nichts gelöscht.";
 }
 
 void CloseDuringWorkTest::closeTellsTheWorksEndFirst()
 {
     QFETCH(Work, work);
+    QFETCH(testsupport::CloseHand, hand);
     QFETCH(QString, progress);
     QFETCH(QString, told);
     m_window = std::make_unique<TeskApplication>();
@@ -321,8 +335,13 @@ void CloseDuringWorkTest::closeTellsTheWorksEndFirst()
     // Another window of the program: closed with the program.
     QWidget sentinel;
     sentinel.show();
+    // Quit's keys as the desktops' key scheme gives them to the program's
+    // Quit.
+    QAction* quit = testsupport::actionWithId(m_window->fileMenu(), MenuText::QuitId);
+    QVERIFY(quit);
+    quit->setShortcut(testsupport::quitKeys());
     testsupport::ClosingPrompt prompt;
-    prompt.closeDuring(m_window.get(), progress);
+    prompt.closeDuring(m_window.get(), progress, hand);
     switch (work) {
     case Work::ExportOverOlder: exportTheEntry(true); break;
     case Work::ExportToNew: exportTheEntry(false); break;

@@ -1799,26 +1799,31 @@ void TestCycleballLive::panelSetsApartResultsThatMayHaveArrived()
 void TestCycleballLive::closeDuringTheStartTellsItsEnd_data()
 {
     QTest::addColumn<QString>("wait");
+    QTest::addColumn<testsupport::CloseHand>("hand");
     QTest::addColumn<QString>("told");
-    QTest::newRow("match-day read")
-        << "read"
-        << QStringLiteral("<b>Der Spieltag wurde nicht von %1 gelesen; die Spielgruppe bleibt ohne Verbindung "
-                          "zu %1.</b><p>manuell abgebrochen")
-               .arg(CycleballEU::displayName);
-    QTest::newRow("connection report")
-        << "report"
-        << QStringLiteral("<p>Die Prüfung der Internetverbindung wurde abgebrochen.");
+    const QString notRead =
+        QStringLiteral("<b>Der Spieltag wurde nicht von %1 gelesen; die Spielgruppe bleibt ohne Verbindung "
+                       "zu %1.</b><p>manuell abgebrochen")
+            .arg(CycleballEU::displayName);
+    const QString notChecked = QStringLiteral("<p>Die Prüfung der Internetverbindung wurde abgebrochen.");
+    QTest::newRow("match-day read") << "read" << testsupport::CloseHand::CloseRequest << notRead;
+    QTest::newRow("connection report") << "report" << testsupport::CloseHand::CloseRequest << notChecked;
+    // Quit's keys where the keyboard is: in the wait's own window.
+    QTest::newRow("match-day read, Quit's keys") << "read" << testsupport::CloseHand::QuitKeys << notRead;
+    QTest::newRow("connection report, Quit's keys")
+        << "report" << testsupport::CloseHand::QuitKeys << notChecked;
 }
 
 // The switch of the group editor starts the link; a close request to the
 // main window while the start waits (for the service's match day, or for
-// the connection report after no answer came) is the wait's Cancel. The
-// start says its end - the match day not read, the report not finished -
-// before the window closes, and asks nothing more (no connection report
-// after a Cancel); the window closes afterwards.
+// the connection report after no answer came) is the wait's Cancel, and so
+// are Quit's keys. The start says its end - the match day not read, the
+// report not finished - before the window closes, and asks nothing more
+// (no connection report after a Cancel); the window closes afterwards.
 void TestCycleballLive::closeDuringTheStartTellsItsEnd()
 {
     QFETCH(QString, wait);
+    QFETCH(testsupport::CloseHand, hand);
     QFETCH(QString, told);
     const bool report = wait == QLatin1String("report");
     struct Seen
@@ -1842,6 +1847,7 @@ void TestCycleballLive::closeDuringTheStartTellsItsEnd()
     CycleballEU::installFrontend(&frontend);
     QWidget main;
     main.setWindowTitle(QStringLiteral("Tesk"));
+    testsupport::addQuit(&main);
     main.show();
     QVERIFY(QTest::qWaitForWindowExposed(&main));
     MessageBoxPrompt boxes;
@@ -1859,10 +1865,13 @@ void TestCycleballLive::closeDuringTheStartTellsItsEnd()
 
     testsupport::DialogAnswerer answerer;
     testsupport::ShownEndNotice notice(answerer, &main);
-    testsupport::CloseOnceWaiting hands(&main, [&] {
-        return report ? seen->reporting.load()
-                      : !m_server->requestsFor(test_cycleballlive::matchdayPath(1)).isEmpty();
-    });
+    testsupport::CloseOnceWaiting hands(
+        &main,
+        [&] {
+            return report ? seen->reporting.load()
+                          : !m_server->requestsFor(test_cycleballlive::matchdayPath(1)).isEmpty();
+        },
+        hand);
     button->setChecked(true);
     QVERIFY(hands.closed());
     QCOMPARE(answerer.pending(), 0);

@@ -6,6 +6,7 @@
 // each, and each test keeps its own checks of what they record.
 
 #include "dialoganswerer.h"
+#include "quitkeys.h"
 
 #include <QMessageBox>
 #include <QPointer>
@@ -51,21 +52,21 @@ private:
 
 // Closes the window once, at the first turn of the event loop (every 10 ms,
 // from now on) at which the condition holds - the test's sign that the work
-// waits.
+// waits; by Quit's keys with CloseHand::QuitKeys (the window holds Quit).
 class CloseOnceWaiting
 {
 public:
-    CloseOnceWaiting(QWidget* window, std::function<bool()> waiting)
+    CloseOnceWaiting(QWidget* window, std::function<bool()> waiting, CloseHand hand = CloseHand::CloseRequest)
         : m_window(window)
         , m_waiting(std::move(waiting))
     {
         m_hands.setInterval(10);
-        QObject::connect(&m_hands, &QTimer::timeout, &m_hands, [this] {
+        QObject::connect(&m_hands, &QTimer::timeout, &m_hands, [this, hand] {
             if (m_closed || !m_window || !m_waiting())
                 return;
             m_closed = true;
             m_hands.stop();
-            m_window->close();
+            closeBy(m_window, hand);
         });
         m_hands.start();
     }

@@ -3,10 +3,13 @@
 // holds the user's input while a work runs) with a hand that closes a
 // window during a work: at the first step of the progress named, the
 // window is asked to close through the turn of the event loop that this
-// step makes, as a click on its close button would be delivered. Each
+// step makes, as a click on its close button would be delivered (or Quit's
+// keys are pressed where the keyboard is, the window holding Quit). Each
 // notice is recorded with whether that window was still shown when it
 // came, so that a test sees the work's word come before the window goes.
 // It installs itself for its lifetime and puts the prompt before it back.
+
+#include "quitkeys.h"
 
 #include "db/ui/messageboxprompt.h"
 
@@ -30,11 +33,13 @@ public:
     ClosingPrompt& operator=(const ClosingPrompt&) = delete;
 
     // window is asked to close once, at the first step of the first
-    // progress titled title (of any progress for an empty title).
-    void closeDuring(QWidget* window, const QString& title = QString())
+    // progress titled title (of any progress for an empty title); by Quit's
+    // keys with CloseHand::QuitKeys.
+    void closeDuring(QWidget* window, const QString& title = QString(), CloseHand hand = CloseHand::CloseRequest)
     {
         m_window = window;
         m_title = title;
+        m_hand = hand;
         m_asked = false;
         m_closing = true;
     }
@@ -86,13 +91,14 @@ private:
             if (!m_prompt.m_asked && m_prompt.m_window) {
                 m_prompt.m_asked = true;
                 const QPointer<QWidget> window = m_prompt.m_window;
+                const CloseHand hand = m_prompt.m_hand;
                 // Posted: the step's own turn of the loop delivers it (the
                 // window's first step always turns it).
                 QMetaObject::invokeMethod(
                     window.data(),
-                    [window] {
+                    [window, hand] {
                         if (window)
-                            window->close();
+                            closeBy(window, hand);
                     },
                     Qt::QueuedConnection);
             }
@@ -107,6 +113,7 @@ private:
     UserPrompt* m_previous;
     QPointer<QWidget> m_window;
     QString m_title;
+    CloseHand m_hand = CloseHand::CloseRequest;
     bool m_asked = false;
     bool m_closing = false;
     QStringList m_progress;

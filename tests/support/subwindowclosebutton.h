@@ -1,7 +1,8 @@
 #pragma once
-// Where the user sees the close button on the title bar that a sub-window of
-// a document area draws itself, in its window's coordinates: the style's
-// title bar, inside the frame where the style draws one.
+// Where the user sees the close button (or another part) on the title bar
+// that a sub-window of a document area draws itself, in its window's
+// coordinates: the style's title bar, inside the frame where the style draws
+// one.
 
 #include <QMdiSubWindow>
 #include <QStyle>
@@ -9,7 +10,9 @@
 
 namespace testsupport {
 
-inline QPoint closeButtonOf(QMdiSubWindow& sub)
+// The centre of a part of that title bar (its close button, its title), in
+// its window's coordinates.
+inline QPoint titleBarPartOf(QMdiSubWindow& sub, QStyle::SubControl part)
 {
     QStyle* style = sub.style();
     QStyleOptionTitleBar bar;
@@ -20,8 +23,13 @@ inline QPoint closeButtonOf(QMdiSubWindow& sub)
     const int border = style->styleHint(QStyle::SH_TitleBar_NoBorder, &bar, &sub) ? 0 : 4;
     bar.rect = QRect(border, border, sub.width() - 2 * border,
                      style->pixelMetric(QStyle::PM_TitleBarHeight, &bar, &sub));
-    const QRect button = style->subControlRect(QStyle::CC_TitleBar, &bar, QStyle::SC_TitleBarCloseButton, &sub);
-    return sub.mapTo(sub.window(), button.center());
+    const QRect rect = style->subControlRect(QStyle::CC_TitleBar, &bar, part, &sub);
+    return sub.mapTo(sub.window(), rect.center());
+}
+
+inline QPoint closeButtonOf(QMdiSubWindow& sub)
+{
+    return titleBarPartOf(sub, QStyle::SC_TitleBarCloseButton);
 }
 
 } // namespace testsupport
