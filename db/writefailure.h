@@ -11,10 +11,18 @@
 // folder, an older file that is write-protected; then a disk without a
 // free block. What none of these explains is said without a reason, with
 // the system's number of the failure where the caller has it.
+//
+// The sentence is made at the moment of the failure: later the file may be
+// closed (the toolkit's shortage of resources then reads like a refused
+// open) and a discarded temporary file may have freed the disk. commit and
+// save make it so for the program's save files.
 
 #include <QCoreApplication>
 #include <QFileDevice>
 #include <QString>
+
+class QByteArray;
+class QSaveFile;
 
 class WriteFailure
 {
@@ -27,9 +35,26 @@ public:
     // unknown).
     static QString text(const QString& path, QFileDevice::FileError error = QFileDevice::UnspecifiedError,
                         int errorNumber = 0);
-    // The same for a file device that failed (a save file names its
-    // target).
+    // The same for a file device, right after its call that failed (a save
+    // file names its target): a refused open leaves it closed, a failed
+    // write or flush open.
     static QString text(const QFileDevice& file, int errorNumber = 0);
+
+    // Writes bytes into file (an open save file); false where the write
+    // failed or was cut short (which the toolkit may not count as a
+    // failure), failure then holding the sentence, made at that moment,
+    // unless it held one already.
+    static bool write(QSaveFile& file, const QByteArray& bytes, QString& failure);
+    // Writes out what file still holds and replaces its target with it;
+    // empty when saved, else the sentence, made at the moment of the
+    // failure. The toolkit's save alone would pass a file whose last
+    // buffered bytes did not reach the disk. A file whose writing failed
+    // before (failure, or an error of the file) is not saved: the sentence
+    // tells that failure. A failed file is discarded.
+    static QString commit(QSaveFile& file, const QString& failure = QString());
+    // Writes data as the whole file at path through a save file; empty
+    // when saved, else the sentence, made at the moment of the failure.
+    static QString save(const QString& path, const QByteArray& data);
 
     // The title of the notice that tells it: the program's name.
     static QString title();

@@ -29,7 +29,6 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPrintDialog>
-#include <QSaveFile>
 #include <QTemporaryFile>
 #include <QTextDocumentWriter>
 #include <QUrl>
@@ -362,13 +361,14 @@ bool DocCreator::writePdf(const QString& fileName, QString* error)
         *error = tr("Es wurde keine Seite gedruckt.");
         return false;
     }
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size()
-        || !file.commit()) {
-        *error = WriteFailure::text(file);
+    // Cut short while it was printed: told while the part still takes its
+    // room beside the target.
+    if (!GemoDocPrinter::isWholePdf(content)) {
+        *error = WriteFailure::text(fileName, QFileDevice::WriteError);
         return false;
     }
-    return true;
+    *error = WriteFailure::save(fileName, content);
+    return error->isEmpty();
 }
 
 bool DocCreator::writeSpreadsheet(const QString& fileName, QString* error)
@@ -414,13 +414,8 @@ bool DocCreator::writeOdf(const QString& fileName, QString* error)
         *error = tr("Das ODF-Dokument konnte nicht erzeugt werden.");
         return false;
     }
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly) || file.write(archive) != archive.size()
-        || !file.commit()) {
-        *error = WriteFailure::text(file);
-        return false;
-    }
-    return true;
+    *error = WriteFailure::save(fileName, archive);
+    return error->isEmpty();
 }
 
 bool DocCreator::writeHtml(const QString& fileName, QString* error)
@@ -458,12 +453,8 @@ bool DocCreator::writePreparedHtml(const QString& fileName, QString* error)
     const QByteArray text = m_htmlText.toUtf8();
     page += text;
 
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly) || file.write(page) != page.size() || !file.commit()) {
-        *error = WriteFailure::text(file);
-        return false;
-    }
-    return true;
+    *error = WriteFailure::save(fileName, page);
+    return error->isEmpty();
 }
 
 void DocCreator::finishExport(const QString& fileName, bool written, const QString& error)

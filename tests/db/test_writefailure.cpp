@@ -267,6 +267,52 @@ private slots:
                  QStringLiteral("Die Datei „%1“ konnte nicht geschrieben werden").arg(path) + reason);
     }
 
+    // A save's failure is told as it was at its moment, not as the closed
+    // file and the discarded temporary file show it later: the buffer is
+    // written out while the file is open, with the system's reason right
+    // after it. Here a limit on the file's size, which the toolkit says as
+    // a plain failure to write (and a write cut short beyond the buffer not
+    // at all). Nothing is left of a failed save.
+    void saveTellsItsFailureAtItsMoment_data()
+    {
+        QTest::addColumn<int>("bytes");
+        QTest::addColumn<bool>("whole");
+        QTest::newRow("buffered rest, at the save") << 4000 << false;
+        QTest::newRow("the whole file at once") << 4000 << true;
+        QTest::newRow("the whole file at once, beyond a buffer") << 64 * 1024 << true;
+    }
+
+    void saveTellsItsFailureAtItsMoment()
+    {
+        QFETCH(int, bytes);
+        QFETCH(bool, whole);
+        const QString folder = rowFolder();
+        const QString path = QDir(folder).filePath(QStringLiteral("liste.csv"));
+        const QByteArray data(bytes, 'x');
+        QString told;
+        {
+            testsupport::FileSizeLimit limit;
+            QVERIFY(limit.set(1000));
+            if (whole) {
+                told = WriteFailure::save(path, data);
+            } else {
+                QSaveFile out(path);
+                QVERIFY(out.open(QIODevice::WriteOnly));
+                out.write(data);
+                told = WriteFailure::commit(out);
+            }
+        }
+        QCOMPARE(told, QStringLiteral("Die Datei „%1“ konnte nicht geschrieben werden: sie wäre größer, als das System "
+                                      "einer Datei erlaubt (eine Grenze der Dateigröße).")
+                           .arg(path));
+        QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList());
+        // Where nothing stands in the way, the file is saved whole.
+        QCOMPARE(WriteFailure::save(path, data), QString());
+        QFile saved(path);
+        QVERIFY(saved.open(QIODevice::ReadOnly));
+        QCOMPARE(saved.readAll(), data);
+    }
+
     // The notice's title is the program's name, not a class's.
     void titleIsTheProgramsName()
     {

@@ -6,6 +6,7 @@
 #include "testmain.h"
 #include "helddecoding.h"
 #include "dialoganswerer.h"
+#include "filesizelimit.h"
 #include "localfilebait.h"
 #include "recordingprompt.h"
 #include "rootasqrcfolder.h"
@@ -208,6 +209,8 @@ private slots:
     void chosenFolderIsRemembered();
     void failedOutputIsReportedNotOpened_data();
     void failedOutputIsReportedNotOpened();
+    void writeCutShortKeepsTheOlderFile_data();
+    void writeCutShortKeepsTheOlderFile();
     void longCellIsCutAndTold_data();
     void longCellIsCutAndTold();
     void preparedHtmlIsWrittenOnce();
@@ -550,6 +553,72 @@ void TestDocCreator::failedOutputIsReportedNotOpened()
         QVERIFY(QDir(m_dir->path()).entryList(QDir::Files).isEmpty());
     else
         QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList());
+}
+
+// A write cut short (here by a limit on the file's size, which takes part
+// of the file and refuses the rest, as a full disk does) fails the file,
+// whatever its size: never a cut file in place of the older one, which
+// stays as it was. Told with the system's reason in the user's language
+// where it is known.
+void TestDocCreator::writeCutShortKeepsTheOlderFile_data()
+{
+    QTest::addColumn<int>("slot");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("filter");
+    QTest::addColumn<QString>("prepared");
+    QTest::addColumn<QString>("reason");
+    const int pdf = int(test_doccreator::Slot::Pdf), excel = int(test_doccreator::Slot::Excel),
+              word = int(test_doccreator::Slot::Word);
+    const QString limit = QStringLiteral(": sie wäre größer, als das System einer Datei erlaubt (eine Grenze der "
+                                         "Dateigröße).");
+    // The PDF engine, cut short while it prints, keeps the reason to itself.
+    QTest::newRow("pdf") << pdf << "a.pdf" << 0 << QString() << ".";
+    QTest::newRow("csv") << excel << "a.csv" << 2 << QString() << limit;
+    QTest::newRow("xlsx") << excel << "a.xlsx" << 0 << QString() << limit;
+    QTest::newRow("xls") << excel << "a.xls" << 1 << QString() << limit;
+    QTest::newRow("rtf") << word << "a.rtf" << 0 << QString() << limit;
+    QTest::newRow("odt") << word << "a.odt" << 1 << QString() << limit;
+    QTest::newRow("html") << word << "a.html" << 2 << QString() << limit;
+    QTest::newRow("prepared html")
+        << word << "a.html" << 2 << QStringLiteral("<html><body>%1</body></html>").arg(QString(2000, QLatin1Char('x')))
+        << limit;
+}
+
+void TestDocCreator::writeCutShortKeepsTheOlderFile()
+{
+    QFETCH(int, slot);
+    QFETCH(QString, name);
+    QFETCH(int, filter);
+    QFETCH(QString, prepared);
+    QFETCH(QString, reason);
+    RecordingPrompt prompt;
+    test_doccreator::SampleCreator creator;
+    creator.prepared = prepared;
+    creator.content = QStringLiteral("<p>%1</p>").arg(QString(2000, QLatin1Char('y')));
+    const QString file = target(name);
+    const QByteArray older("die vorige Datei");
+    {
+        QFile out(file);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        QCOMPARE(out.write(older), qint64(older.size()));
+    }
+    answerSave(file, filter);
+    m_answerer->answer(QMessageBox::Yes); // replace the older file
+    // From the document on: the settings the save dialog stores are written
+    // before.
+    testsupport::FileSizeLimit limit;
+    creator.beforeCompose = [&limit] { QVERIFY(limit.set(512)); };
+    test_doccreator::run(creator, test_doccreator::Slot(slot));
+    limit.lift();
+
+    QVERIFY(m_opened.isEmpty());
+    QCOMPARE(prompt.levels(), QList<UserPrompt::Level>{ UserPrompt::Critical });
+    QCOMPARE(prompt.lastText(), QStringLiteral("Tesk|Die Daten %1 konnten nicht erstellt werden!\n")
+                                        .arg(QDir::toNativeSeparators(file))
+                                    + QStringLiteral("Die Datei „%1“ konnte nicht geschrieben werden").arg(file)
+                                    + reason);
+    QCOMPARE(test_doccreator::contentOf(file), older);
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden), QStringList{ name });
 }
 
 // A cell holds at most 32767 characters: a longer text is cut with a mark,
