@@ -161,6 +161,26 @@ QString WriteFailure::save(const QString& path, const QByteArray& data)
     return commit(file);
 }
 
+bool WriteFailure::olderFileAt(const QString& path)
+{
+    struct stat standing {};
+    return ::stat(QFile::encodeName(path).constData(), &standing) == 0 && S_ISREG(standing.st_mode);
+}
+
+QString WriteFailure::notMade(const QString& path)
+{
+    const QString name = QFileInfo(path).fileName();
+    return olderFileAt(path)
+        ? tr("Die Datei „%1“ wurde nicht geschrieben, die ältere Datei dieses Namens bleibt, wie sie war.").arg(name)
+        : tr("Die Datei „%1“ wurde nicht angelegt.").arg(name);
+}
+
+QString WriteFailure::olderKept(const QString& path)
+{
+    return olderFileAt(path) ? tr("Sie wurde nicht gespeichert, eine ältere Datei dieses Namens bleibt, wie sie war.")
+                             : QString();
+}
+
 QString WriteFailure::title()
 {
     return QCoreApplication::applicationName();

@@ -16,6 +16,10 @@
 // closed (the toolkit's shortage of resources then reads like a refused
 // open) and a discarded temporary file may have freed the disk. commit and
 // save make it so for the program's save files.
+//
+// A save file replaces its target only when complete: where it fails or is
+// cancelled, an older file of the name stays as it was. notMade and
+// olderKept say so only where such a file stands (olderFileAt).
 
 #include <QCoreApplication>
 #include <QFileDevice>
@@ -55,6 +59,18 @@ public:
     // Writes data as the whole file at path through a save file; empty
     // when saved, else the sentence, made at the moment of the failure.
     static QString save(const QString& path, const QByteArray& data);
+
+    // Whether an older file stands at path that a failed or cancelled save
+    // keeps: a regular file, also behind a link. A folder, a device or a
+    // dangling link is none.
+    static bool olderFileAt(const QString& path);
+    // That the file at path was not made (its making was cancelled): not
+    // written, the older file of its name kept, or not created where none
+    // stands.
+    static QString notMade(const QString& path);
+    // Said after the sentence of a failed save of the file at path: that an
+    // older file of its name stays as it was; empty where none stands.
+    static QString olderKept(const QString& path);
 
     // The title of the notice that tells it: the program's name.
     static QString title();

@@ -174,14 +174,6 @@ bool DocCreator::composeDocument(const QString& notMade)
     return false;
 }
 
-QString DocCreator::fileNotMade(const QString& fileName)
-{
-    const QString name = QFileInfo(fileName).fileName();
-    return QFileInfo::exists(fileName)
-        ? tr("Die Datei „%1“ wurde nicht geschrieben, die ältere Datei dieses Namens bleibt, wie sie war.").arg(name)
-        : tr("Die Datei „%1“ wurde nicht angelegt.").arg(name);
-}
-
 bool DocCreator::paint(QPainter*)
 {
     return false;
@@ -225,7 +217,7 @@ void DocCreator::pdf()
     if (name.isEmpty())
         return;
     m_outputKind = PageOutput;
-    if (!composeDocument(fileNotMade(name)))
+    if (!composeDocument(WriteFailure::notMade(name)))
         return;
     QString error;
     const bool written = writePdf(name, &error);
@@ -249,7 +241,7 @@ void DocCreator::excel()
 
     const QString suffix = QFileInfo(name).suffix();
     m_outputKind = SpreadsheetFile;
-    if (!composeDocument(fileNotMade(name)))
+    if (!composeDocument(WriteFailure::notMade(name)))
         return;
     // The spreadsheet writer takes paper and orientation from the page size.
     if (m_orientation == QPrinter::Landscape)
@@ -281,7 +273,7 @@ void DocCreator::word()
 
     const QString suffix = QFileInfo(name).suffix();
     m_outputKind = WordFile;
-    if (!composeDocument(fileNotMade(name)))
+    if (!composeDocument(WriteFailure::notMade(name)))
         return;
     qDebug() << "document size:" << m_document.size() << "pageSize:" << m_document.pageSize();
     m_document.setPageSize(wordPageSize());

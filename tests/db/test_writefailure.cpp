@@ -313,6 +313,57 @@ private slots:
         QCOMPARE(saved.readAll(), data);
     }
 
+    // An older file that a failed or cancelled save keeps stands only
+    // where a regular file does, also behind a link: a folder, a device or
+    // a dangling link of the name is none, and nothing is said of one.
+    void olderFileOnlyWhereOneStands_data()
+    {
+        QTest::addColumn<QString>("standing");
+        QTest::addColumn<bool>("older");
+        QTest::newRow("nothing") << "nothing" << false;
+        QTest::newRow("a regular file") << "file" << true;
+        QTest::newRow("a link to a regular file") << "link to file" << true;
+        QTest::newRow("a folder") << "folder" << false;
+        QTest::newRow("a link to a folder") << "link to folder" << false;
+        QTest::newRow("a dangling link") << "dangling link" << false;
+        QTest::newRow("a device") << "device" << false;
+    }
+
+    void olderFileOnlyWhereOneStands()
+    {
+        QFETCH(QString, standing);
+        QFETCH(bool, older);
+        const QDir dir(rowFolder());
+        QString path = dir.filePath(QStringLiteral("meldung.xml"));
+        const QByteArray linkName = QFile::encodeName(path);
+        if (standing == QLatin1String("file")) {
+            QVERIFY(writeText(path, "ältere Meldung"));
+        } else if (standing == QLatin1String("link to file")) {
+            QVERIFY(writeText(dir.filePath(QStringLiteral("ziel.xml")), "ältere Meldung"));
+            QVERIFY(::symlink("ziel.xml", linkName.constData()) == 0);
+        } else if (standing == QLatin1String("folder")) {
+            QVERIFY(dir.mkpath(QStringLiteral("meldung.xml")));
+        } else if (standing == QLatin1String("link to folder")) {
+            QVERIFY(dir.mkpath(QStringLiteral("ordner")));
+            QVERIFY(::symlink("ordner", linkName.constData()) == 0);
+        } else if (standing == QLatin1String("dangling link")) {
+            QVERIFY(::symlink("fehlt.xml", linkName.constData()) == 0);
+        } else if (standing == QLatin1String("device")) {
+            path = QStringLiteral("/dev/null");
+        }
+        const QString name = QFileInfo(path).fileName();
+        QCOMPARE(WriteFailure::olderFileAt(path), older);
+        QCOMPARE(WriteFailure::notMade(path),
+                 older ? QStringLiteral("Die Datei „%1“ wurde nicht geschrieben, die ältere Datei dieses Namens bleibt, "
+                                        "wie sie war.")
+                             .arg(name)
+                       : QStringLiteral("Die Datei „%1“ wurde nicht angelegt.").arg(name));
+        QCOMPARE(WriteFailure::olderKept(path),
+                 older ? QStringLiteral("Sie wurde nicht gespeichert, eine ältere Datei dieses Namens bleibt, wie sie "
+                                        "war.")
+                       : QString());
+    }
+
     // The notice's title is the program's name, not a class's.
     void titleIsTheProgramsName()
     {

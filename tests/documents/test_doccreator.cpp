@@ -96,6 +96,9 @@ public:
 
 enum class Slot { Pdf, Excel, Word };
 
+// What stands at the name of the file a document is written to.
+enum class Standing { Nothing, OlderFile, Folder };
+
 void run(SampleCreator& creator, Slot slot)
 {
     switch (slot) {
@@ -883,22 +886,47 @@ void TestDocCreator::headerBanner()
 // The header's pictures are read with the document's other pictures: off
 // the window's thread, with the document's progress and a way to stop
 // (decoding held back until the progress shows); stopped, a notice says
-// that the file was not made.
+// that the file was not made, and that an older file of its name stays
+// only where one stands (a folder of the name is none; typed without its
+// suffix, the name the suffix makes is the folder's).
 void TestDocCreator::headerPicturesWithTheDocuments_data()
 {
     QTest::addColumn<bool>("stop");
-    QTest::newRow("stopped while the header pictures are read: no document") << true;
-    QTest::newRow("waited for: both in the header") << false;
+    QTest::addColumn<int>("standing");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("notMade");
+    const QString created = QStringLiteral("Die Datei „kopf.pdf“ wurde nicht angelegt.");
+    QTest::newRow("stopped while the header pictures are read: no document")
+        << true << int(test_doccreator::Standing::Nothing) << "kopf.pdf" << created;
+    QTest::newRow("stopped over an older file of its name: the older file stays")
+        << true << int(test_doccreator::Standing::OlderFile) << "kopf.pdf"
+        << "Die Datei „kopf.pdf“ wurde nicht geschrieben, die ältere Datei dieses Namens bleibt, wie sie war.";
+    QTest::newRow("stopped over a folder of its name: no older file")
+        << true << int(test_doccreator::Standing::Folder) << "kopf" << created;
+    QTest::newRow("waited for: both in the header")
+        << false << int(test_doccreator::Standing::Nothing) << "kopf.pdf" << QString();
 }
 
 void TestDocCreator::headerPicturesWithTheDocuments()
 {
     QFETCH(bool, stop);
+    QFETCH(int, standing);
+    QFETCH(QString, typed);
+    QFETCH(QString, notMade);
     testsupport::HeldDecoding held;
     setHeaderSettings(0, 7);
     for (int n : {0, 1})
         QVERIFY(GemoProps::instance()->set(QByteArray("HEADER_LOGO_" + QByteArray::number(n)).constData(),
                                            held.picture(n).toBase64().constData()));
+    const QString file = target(QStringLiteral("kopf.pdf"));
+    const QByteArray older("%PDF älter\n");
+    if (standing == int(test_doccreator::Standing::OlderFile)) {
+        QFile out(file);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        QCOMPARE(out.write(older), qint64(older.size()));
+    } else if (standing == int(test_doccreator::Standing::Folder)) {
+        QVERIFY(QDir().mkpath(file));
+    }
     RecordingPrompt prompt;
     if (stop)
         prompt.cancelProgressAtStep(1);
@@ -906,20 +934,31 @@ void TestDocCreator::headerPicturesWithTheDocuments()
         prompt.onProgressStep([&held] { held.release(); });
     test_doccreator::SampleCreator creator;
     creator.withHeader = true;
-    const QString file = target(QStringLiteral("kopf.pdf"));
-    answerSave(file);
+    answerSave(target(typed));
+    if (standing != int(test_doccreator::Standing::Nothing))
+        m_answerer->answer(QMessageBox::Yes); // replace what stands there
     creator.pdf();
-    const bool made = QFileInfo::exists(file);
     // The header pictures' progress first (the document's own inline
     // pictures may show it again).
     QVERIFY(!prompt.progressSeen().isEmpty());
     for (const QString& progress : prompt.progressSeen())
         QCOMPARE(progress, QStringLiteral("Dokument erstellen|Die Bilder des Dokuments werden gelesen."));
     QVERIFY(prompt.progressInOrder());
-    QCOMPARE(made, !stop);
     QCOMPARE(prompt.seen(), stop ? QStringList(QStringLiteral("Dokument erstellen|Das Erstellen des Dokuments wurde "
-                                                              "abgebrochen. Die Datei „kopf.pdf“ wurde nicht angelegt."))
+                                                              "abgebrochen. ")
+                                               + notMade)
                                  : QStringList());
+    switch (test_doccreator::Standing(standing)) {
+    case test_doccreator::Standing::Nothing:
+        QCOMPARE(QFileInfo::exists(file), !stop);
+        break;
+    case test_doccreator::Standing::OlderFile:
+        QCOMPARE(test_doccreator::contentOf(file), older);
+        break;
+    case test_doccreator::Standing::Folder:
+        QVERIFY(QFileInfo(file).isDir());
+        break;
+    }
     const QString header = creator.headerDocument().toHtml();
     QCOMPARE(header.count(QStringLiteral("<img")), stop ? 0 : 2);
 }

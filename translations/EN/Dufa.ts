@@ -1451,14 +1451,6 @@
         <translation>Creating the document was cancelled.</translation>
     </message>
     <message>
-        <source>Die Datei „%1“ wurde nicht geschrieben, die ältere Datei dieses Namens bleibt, wie sie war.</source>
-        <translation>The file “%1” was not written; the older file of that name stays as it was.</translation>
-    </message>
-    <message>
-        <source>Die Datei „%1“ wurde nicht angelegt.</source>
-        <translation>The file “%1” was not created.</translation>
-    </message>
-    <message>
         <source>Es wurde nichts gedruckt.</source>
         <translation>Nothing was printed.</translation>
     </message>
@@ -4096,16 +4088,8 @@ systems</translation>
         <translation>No entering club is chosen.</translation>
     </message>
     <message>
-        <source>Sie wurde nicht gespeichert, eine ältere Datei dieses Namens bleibt, wie sie war.</source>
-        <translation>It was not saved; an older file of this name stays as it was.</translation>
-    </message>
-    <message>
-        <source>Der Export wurde abgebrochen. Die Datei „%1“ wurde nicht geschrieben, die ältere Datei dieses Namens bleibt, wie sie war.</source>
-        <translation>The export was cancelled. The file “%1” was not written; the older file of that name stays as it was.</translation>
-    </message>
-    <message>
-        <source>Der Export wurde abgebrochen. Die Datei „%1“ wurde nicht angelegt.</source>
-        <translation>The export was cancelled. The file “%1” was not created.</translation>
+        <source>Der Export wurde abgebrochen.</source>
+        <translation>The export was cancelled.</translation>
     </message>
 </context>
 <context>
@@ -5180,6 +5164,18 @@ marks</translation>
     <message>
         <source>Die Datei „%1“ konnte nicht geschrieben werden.</source>
         <translation>The file “%1” could not be written.</translation>
+    </message>
+    <message>
+        <source>Die Datei „%1“ wurde nicht geschrieben, die ältere Datei dieses Namens bleibt, wie sie war.</source>
+        <translation>The file “%1” was not written; the older file of that name stays as it was.</translation>
+    </message>
+    <message>
+        <source>Die Datei „%1“ wurde nicht angelegt.</source>
+        <translation>The file “%1” was not created.</translation>
+    </message>
+    <message>
+        <source>Sie wurde nicht gespeichert, eine ältere Datei dieses Namens bleibt, wie sie war.</source>
+        <translation>It was not saved; an older file of this name stays as it was.</translation>
     </message>
 </context>
 <context>
