@@ -2516,6 +2516,49 @@ Do you want to replace it?</translation>
     </message>
 </context>
 <context>
+    <name>ReadFailure</name>
+    <message>
+        <source>Die Datei „%1“ konnte nicht bis zu ihrem Ende gelesen werden.</source>
+        <translation>The file “%1” could not be read to its end.</translation>
+    </message>
+    <message>
+        <source>Die Datei „%1“ konnte nicht bis zu ihrem Ende gelesen werden: der Datenträger meldet einen Fehler beim Lesen.</source>
+        <translation>The file “%1” could not be read to its end: the disk reports an error while reading.</translation>
+    </message>
+    <message>
+        <source>Die Datei „%1“ konnte nicht bis zu ihrem Ende gelesen werden: das Programm darf sie nicht lesen.</source>
+        <translation>The file “%1” could not be read to its end: the program may not read it.</translation>
+    </message>
+    <message>
+        <source>Die Datei „%1“ konnte nicht bis zu ihrem Ende gelesen werden: ihr Datenträger ist nicht mehr erreichbar.</source>
+        <translation>The file “%1” could not be read to its end: its disk can no longer be reached.</translation>
+    </message>
+    <message>
+        <source>Die Datei „%1“ konnte nicht bis zu ihrem Ende gelesen werden (Fehlernummer %2 des Systems).</source>
+        <translation>The file “%1” could not be read to its end (system error number %2).</translation>
+    </message>
+    <message>
+        <source>Die Datei „%1“ konnte nicht zum Lesen geöffnet werden.</source>
+        <translation>The file “%1” could not be opened for reading.</translation>
+    </message>
+    <message>
+        <source>Die Datei „%1“ konnte nicht zum Lesen geöffnet werden: sie existiert nicht.</source>
+        <translation>The file “%1” could not be opened for reading: it does not exist.</translation>
+    </message>
+    <message>
+        <source>Die Datei „%1“ konnte nicht zum Lesen geöffnet werden: das Programm darf sie nicht lesen.</source>
+        <translation>The file “%1” could not be opened for reading: the program may not read it.</translation>
+    </message>
+    <message>
+        <source>Die Datei „%1“ konnte nicht zum Lesen geöffnet werden: der Datenträger meldet einen Fehler beim Lesen.</source>
+        <translation>The file “%1” could not be opened for reading: the disk reports an error while reading.</translation>
+    </message>
+    <message>
+        <source>Die Datei „%1“ konnte nicht zum Lesen geöffnet werden (Fehlernummer %2 des Systems).</source>
+        <translation>The file “%1” could not be opened for reading (system error number %2).</translation>
+    </message>
+</context>
+<context>
     <name>SettingsStore</name>
     <message>
         <source>Die Einstellung konnte &lt;b&gt;nicht gespeichert&lt;/b&gt; werden: die Einstellungsdatei&lt;br&gt;'%1'&lt;br&gt;ist nicht beschreibbar.&lt;p&gt;%2</source>
