@@ -1,6 +1,7 @@
 #include "address/registrationfiletypes.h"
 
 #include "db/chosenfile.h"
+#include "db/readfailure.h"
 #include "db/writefailure.h"
 
 #include <QByteArray>
@@ -139,8 +140,9 @@ FileCopy copyInto(const QString& from, QSaveFile& to, QString& why,
                   const std::function<bool(qint64 done, qint64 total)>& step)
 {
     QFile source(from);
+    errno = 0;
     if (!source.open(QIODevice::ReadOnly)) {
-        why = source.errorString();
+        why = ReadFailure::notOpened(from, errno);
         return FileCopy::Failed;
     }
     if (!to.open(QIODevice::WriteOnly)) {
@@ -164,21 +166,24 @@ FileCopy copyInto(const QString& from, QSaveFile& to, QString& why,
             loff_t in = copied;
             loff_t out = copied;
             done = ::copy_file_range(source.handle(), &in, to.handle(), &out, size_t(piece), 0);
-            if (done < 0 && copied == 0
-                && (errno == EXDEV || errno == ENOSYS || errno == EINVAL || errno == EOPNOTSUPP
-                    || errno == EBADF)) {
-                kernelCopy = false;
-                continue;
-            }
+            // A failure does not tell which file failed, the one read or
+            // the one written: the piece goes again through the buffer,
+            // whose read and write each say their own (where the system
+            // cannot copy inside itself, the rest goes that way as well).
             if (done < 0) {
-                why = WriteFailure::text(to.fileName(), QFileDevice::WriteError, errno);
-                return FileCopy::Failed;
+                kernelCopy = false;
+                if (!source.seek(copied) || !to.seek(copied)) {
+                    why = WriteFailure::text(to.fileName(), QFileDevice::WriteError, errno);
+                    return FileCopy::Failed;
+                }
+                continue;
             }
         } else {
             buffer.resize(size_t(piece));
+            errno = 0;
             done = source.read(buffer.data(), piece);
             if (done < 0) {
-                why = source.errorString();
+                why = ReadFailure::notReadToEnd(from, errno);
                 return FileCopy::Failed;
             }
             errno = 0;

@@ -37,8 +37,8 @@ QString registrationFileTypeName(int type);
 
 // Copies from over to. The copy goes to a temporary file in the target's
 // folder that then replaces the target, so a failed copy leaves the old
-// target as it was. On failure why, when given, says why (a failed write
-// in the user's language, see WriteFailure).
+// target as it was. On failure why, when given, says why in the user's
+// language, naming the file that failed (see WriteFailure, ReadFailure).
 bool copyFileReplacing(const QString& from, const QString& to, QString* why = nullptr);
 
 enum class FileCopy { Complete, Stopped, Changed, Failed };
@@ -46,6 +46,7 @@ enum class FileCopy { Complete, Stopped, Changed, Failed };
 // written out to the disk's buffers (a full disk shows here), and as long
 // as from was when the copy began (Changed otherwise). step, when given,
 // is told each piece (bytes done, of total) and stops the copy with false.
-// Failed sets why.
+// Failed sets why, naming the file that failed: the one read or the one
+// written.
 FileCopy copyInto(const QString& from, QSaveFile& to, QString& why,
                   const std::function<bool(qint64 done, qint64 total)>& step = nullptr);

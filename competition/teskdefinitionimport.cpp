@@ -5,12 +5,15 @@
 #include "competition/teskmatch.h"
 #include "competition/teskmatchday.h"
 #include "db/chosenfile.h"
+#include "db/readfailure.h"
 #include "db/textformat.h"
 
 #include <QDebug>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+
+#include <cerrno>
 
 namespace {
 
@@ -201,7 +204,9 @@ bool TeskDefinitionImport::importDefinition(TeskCompetition& competition, const 
     qint64 total = 0;
     while (!file.atEnd()) {
         // Bounded also where the size is not known in advance (a pipe).
+        errno = 0;
         const QByteArray line = file.readLine(maxFileSize + 1);
+        const int reason = errno;
         total += line.size();
         if (total > maxFileSize) {
             competition.lastError = tooLarge;
@@ -210,7 +215,7 @@ bool TeskDefinitionImport::importDefinition(TeskCompetition& competition, const 
         // Every line read has at least its line end or a character; nothing
         // read before the end is a read error, not an empty line.
         if (line.isEmpty()) {
-            competition.lastError = TeskCompetition::tr("Die Datei kann nicht gelesen werden!");
+            competition.lastError = ReadFailure::notReadToEnd(fileName, reason);
             return false;
         }
         rows << splitLine(line);

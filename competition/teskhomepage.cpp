@@ -6,7 +6,6 @@
 
 #include <QCoreApplication>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QUrl>
 
 namespace {
@@ -152,18 +151,8 @@ QString TeskHomepage::html(TeskCompetition& competition, const QString& serviceU
 
 bool TeskHomepage::writeFile(const QString& fileName, const QString& html, QString* error)
 {
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly)) {
-        if (error)
-            *error = WriteFailure::text(file);
-        return false;
-    }
-    const QByteArray data = html.toUtf8();
-    if (file.write(data) != data.size() || !file.commit()) {
-        if (error)
-            *error = WriteFailure::text(file);
-        file.cancelWriting();
-        return false;
-    }
-    return true;
+    const QString failure = WriteFailure::save(fileName, html.toUtf8());
+    if (error)
+        *error = failure;
+    return failure.isEmpty();
 }

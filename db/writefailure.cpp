@@ -1,8 +1,10 @@
 #include "db/writefailure.h"
 
+#include <QByteArray>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 
 #include <cerrno>
 #include <sys/stat.h>
@@ -110,6 +112,73 @@ QString WriteFailure::text(const QFileDevice& file, int errorNumber)
     if (number == 0 && file.error() == QFileDevice::ResourceError && !file.isOpen())
         number = EMFILE;
     return text(file.fileName(), file.error(), number);
+}
+
+bool WriteFailure::write(QSaveFile& file, const QByteArray& bytes, QString& failure)
+{
+    errno = 0;
+    if (file.write(bytes) == bytes.size())
+        return true;
+    if (failure.isEmpty())
+        failure = text(file, errno);
+    return false;
+}
+
+QString WriteFailure::commit(QSaveFile& file, const QString& failure)
+{
+    if (!failure.isEmpty()) {
+        file.cancelWriting();
+        return failure;
+    }
+    // Written out before the save: a failure shows while the file is open
+    // and its temporary file still takes its room, with the system's reason
+    // right after it.
+    errno = 0;
+    if (file.error() != QFileDevice::NoError || !file.flush()) {
+        const QString told = text(file, errno);
+        file.cancelWriting();
+        return told;
+    }
+    errno = 0;
+    if (file.commit())
+        return QString();
+    return text(file, errno);
+}
+
+QString WriteFailure::save(const QString& path, const QByteArray& data)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return text(file);
+    // Unbuffered: a short write (a full disk, a limit of the file size)
+    // shows in the count written, with the system's reason right after it.
+    errno = 0;
+    if (file.write(data) != data.size()) {
+        const QString failure = text(file, errno);
+        file.cancelWriting();
+        return failure;
+    }
+    return commit(file);
+}
+
+bool WriteFailure::olderFileAt(const QString& path)
+{
+    struct stat standing {};
+    return ::stat(QFile::encodeName(path).constData(), &standing) == 0 && S_ISREG(standing.st_mode);
+}
+
+QString WriteFailure::notMade(const QString& path)
+{
+    const QString name = QFileInfo(path).fileName();
+    return olderFileAt(path)
+        ? tr("Die Datei „%1“ wurde nicht geschrieben, die ältere Datei dieses Namens bleibt, wie sie war.").arg(name)
+        : tr("Die Datei „%1“ wurde nicht angelegt.").arg(name);
+}
+
+QString WriteFailure::olderKept(const QString& path)
+{
+    return olderFileAt(path) ? tr("Sie wurde nicht gespeichert, eine ältere Datei dieses Namens bleibt, wie sie war.")
+                             : QString();
 }
 
 QString WriteFailure::title()

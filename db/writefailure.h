@@ -11,10 +11,22 @@
 // folder, an older file that is write-protected; then a disk without a
 // free block. What none of these explains is said without a reason, with
 // the system's number of the failure where the caller has it.
+//
+// The sentence is made at the moment of the failure: later the file may be
+// closed (the toolkit's shortage of resources then reads like a refused
+// open) and a discarded temporary file may have freed the disk. commit and
+// save make it so for the program's save files.
+//
+// A save file replaces its target only when complete: where it fails or is
+// cancelled, an older file of the name stays as it was. notMade and
+// olderKept say so only where such a file stands (olderFileAt).
 
 #include <QCoreApplication>
 #include <QFileDevice>
 #include <QString>
+
+class QByteArray;
+class QSaveFile;
 
 class WriteFailure
 {
@@ -27,9 +39,38 @@ public:
     // unknown).
     static QString text(const QString& path, QFileDevice::FileError error = QFileDevice::UnspecifiedError,
                         int errorNumber = 0);
-    // The same for a file device that failed (a save file names its
-    // target).
+    // The same for a file device, right after its call that failed (a save
+    // file names its target): a refused open leaves it closed, a failed
+    // write or flush open.
     static QString text(const QFileDevice& file, int errorNumber = 0);
+
+    // Writes bytes into file (an open save file); false where the write
+    // failed or was cut short (which the toolkit may not count as a
+    // failure), failure then holding the sentence, made at that moment,
+    // unless it held one already.
+    static bool write(QSaveFile& file, const QByteArray& bytes, QString& failure);
+    // Writes out what file still holds and replaces its target with it;
+    // empty when saved, else the sentence, made at the moment of the
+    // failure. The toolkit's save alone would pass a file whose last
+    // buffered bytes did not reach the disk. A file whose writing failed
+    // before (failure, or an error of the file) is not saved: the sentence
+    // tells that failure. A failed file is discarded.
+    static QString commit(QSaveFile& file, const QString& failure = QString());
+    // Writes data as the whole file at path through a save file; empty
+    // when saved, else the sentence, made at the moment of the failure.
+    static QString save(const QString& path, const QByteArray& data);
+
+    // Whether an older file stands at path that a failed or cancelled save
+    // keeps: a regular file, also behind a link. A folder, a device or a
+    // dangling link is none.
+    static bool olderFileAt(const QString& path);
+    // That the file at path was not made (its making was cancelled): not
+    // written, the older file of its name kept, or not created where none
+    // stands.
+    static QString notMade(const QString& path);
+    // Said after the sentence of a failed save of the file at path: that an
+    // older file of its name stays as it was; empty where none stands.
+    static QString olderKept(const QString& path);
 
     // The title of the notice that tells it: the program's name.
     static QString title();

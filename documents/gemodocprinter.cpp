@@ -85,6 +85,11 @@ void GemoDocPrinter::setCurrentPage(int page)
     m_currentPage = std::max(1, page);
 }
 
+bool GemoDocPrinter::isWholePdf(const QByteArray& bytes)
+{
+    return bytes.startsWith("%PDF") && bytes.endsWith("%%EOF\n");
+}
+
 QRect GemoDocPrinter::printableRect(const QPrinter& printer)
 {
     const QPageLayout layout = printer.pageLayout();

@@ -54,6 +54,10 @@ public:
     // 10 mm each.
     QRect pageRect() const { return m_pageRect; }
     static QRect printableRect(const QPrinter& printer);
+    // Whether bytes are a whole PDF file as the toolkit's PDF engine writes
+    // it, from its head to its end mark: the engine says nothing of a write
+    // it could not finish (a full disk) and leaves the file cut short.
+    static bool isWholePdf(const QByteArray& bytes);
 
 protected:
     bool beginDocument() override;

@@ -144,17 +144,19 @@ QByteArray GemoRtfWriter::escaped(QStringView text)
 
 void GemoRtfWriter::put(const char* text)
 {
-    m_file.write(text);
+    put(QByteArray(text));
 }
 
 void GemoRtfWriter::put(const QByteArray& text)
 {
-    m_file.write(text);
+    // The first failure is kept as it was at its moment; the file is then
+    // not saved.
+    WriteFailure::write(m_file, text, m_writeFailure);
 }
 
 void GemoRtfWriter::put(const QString& asciiText)
 {
-    m_file.write(asciiText.toLatin1());
+    put(asciiText.toLatin1());
 }
 
 int GemoRtfWriter::defaultHalfPoints() const
@@ -166,6 +168,7 @@ int GemoRtfWriter::defaultHalfPoints() const
 bool GemoRtfWriter::beginDocument()
 {
     m_file.setFileName(m_fileName);
+    m_writeFailure.clear();
     m_outerWidths.clear();
     m_positions.clear();
     m_tableWidth = -1;
@@ -236,12 +239,10 @@ bool GemoRtfWriter::endDocument()
     put("}");
     // Only a complete file replaces the target; a write error keeps the
     // older file of that name.
-    const bool ok = m_file.commit();
-    if (!ok) {
+    m_errorString = WriteFailure::commit(m_file, m_writeFailure);
+    if (!m_errorString.isEmpty())
         qWarning() << "cannot write" << m_fileName << m_file.errorString();
-        m_errorString = WriteFailure::text(m_file);
-    }
-    return ok;
+    return m_errorString.isEmpty();
 }
 
 int GemoRtfWriter::availableWidth(QTextFrame* frame) const

@@ -78,6 +78,9 @@ private:
     int defaultHalfPoints() const;
 
     QSaveFile m_file;
+    // Why the first piece of the file that failed was not written, as told
+    // at that moment; empty while every piece was written.
+    QString m_writeFailure;
     QString m_errorString;
     int m_pageWidth = -1;        // usable page width in twips
     bool m_firstInCell = false;  // the first paragraph of a cell is still to end

@@ -2,11 +2,14 @@
 
 #include "competition/teskdb.h"
 #include "db/chosenfile.h"
+#include "db/readfailure.h"
 #include "db/textformat.h"
 
 #include <QCoreApplication>
 #include <QDebug>
 #include <QRegularExpression>
+
+#include <cerrno>
 
 // The debug lines name ids and counts only: an entry list carries the names
 // and birth dates of many people, which do not belong in a log.
@@ -108,8 +111,11 @@ TeskCsvImport::TeskCsvImport(const QString& fileName, const OptionsChooser& choo
             + QStringLiteral("<br><br>");
         return;
     }
+    const QStringList header = rewind();
+    if (!readToTheEnd())
+        return;
     TeskCsvImportOptions options;
-    if (!chooser || !chooser(rewind(), options)) {
+    if (!chooser || !chooser(header, options)) {
         m_errorText = teskcsvimport::ImportText::tr("Der Import wurde abgebrochen, da keine Zuordnung der "
                                      "Spalten gewählt wurde.")
             + QStringLiteral("<br><br>");
@@ -164,6 +170,7 @@ void TeskCsvImport::setLanguageCodes(const QStringList& codes)
 QStringList TeskCsvImport::rewind()
 {
     m_fields.clear();
+    m_readFailure.clear();
     if (!m_file.isOpen() || !m_file.seek(0))
         return {};
     readLine();
@@ -175,9 +182,16 @@ void TeskCsvImport::readLine()
     m_fields.clear();
     while (!m_file.atEnd()) {
         const bool first = m_file.pos() == 0;
+        errno = 0;
         QByteArray bytes = m_file.readLine();
-        if (bytes.isEmpty())
-            break; // read error: treated as the end of the file
+        const int reason = errno;
+        // Every line read has at least its line end or a character, and
+        // only the file's last line may lack its line end: nothing read, or
+        // a line cut short, before the end is a read that failed.
+        if (bytes.isEmpty() || (!bytes.endsWith('\n') && !m_file.atEnd())) {
+            m_readFailure = ReadFailure::notReadToEnd(fileName(), reason);
+            break;
+        }
         // The line end goes, a lone CR included, so the last field of a
         // CRLF file reads as written.
         while (bytes.endsWith('\n') || bytes.endsWith('\r'))
@@ -190,6 +204,14 @@ void TeskCsvImport::readLine()
             return;
         }
     }
+}
+
+bool TeskCsvImport::readToTheEnd()
+{
+    if (m_readFailure.isEmpty())
+        return true;
+    m_errorText = m_readFailure.toHtmlEscaped() + QStringLiteral("<br><br>");
+    return false;
 }
 
 QString TeskCsvImport::field(int index) const
@@ -300,7 +322,7 @@ bool TeskCsvImport::importClubs()
         }
         mergeVerein(club);
     }
-    return !m_clubs.isEmpty();
+    return readToTheEnd() && !m_clubs.isEmpty();
 }
 
 bool TeskCsvImport::importAthletes()
@@ -334,7 +356,7 @@ bool TeskCsvImport::importAthletes()
         person.clubId = clubId;
         mergeSportler(person);
     }
-    return !m_athletes.isEmpty();
+    return readToTheEnd() && !m_athletes.isEmpty();
 }
 
 bool TeskCsvImport::importTeams()
@@ -377,7 +399,7 @@ bool TeskCsvImport::importTeams()
             team.setName(club.name + QLatin1Char(' ') + team.name);
         mergeTeams(team, clubId);
     }
-    return true;
+    return readToTheEnd();
 }
 
 bool TeskCsvImport::mergeTeams(TeskTeamData& team, int clubId)

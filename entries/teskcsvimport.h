@@ -110,8 +110,12 @@ private:
     // file is not open.
     QStringList rewind();
     // m_fields becomes the fields of the next line with at least two
-    // fields; empty at the end of the file.
+    // fields; empty at the end of the file, and where a read failed
+    // before it (m_readFailure tells why).
     void readLine();
+    // False, with the error text, where the last reading did not reach
+    // the file's end: a list read in part is not taken.
+    bool readToTheEnd();
     // The simplified text of the logical field on the current line.
     QString field(int index) const;
     bool boolField(int index) const { return isYes(field(index)); }
@@ -127,6 +131,9 @@ private:
     QFile m_file;
     TeskCsvImportOptions m_options;
     bool m_ready = false;
+    // Why the reading since the last rewind stopped before the file's
+    // end, as told at that moment; empty while it did not.
+    QString m_readFailure;
     // The club of each listed team, by team id.
     QHash<int, int> m_teamClubs;
 };

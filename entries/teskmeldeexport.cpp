@@ -439,16 +439,11 @@ bool TeskMeldeExport::giveUpCancelled()
     // Said before anything else happens: a Cancel may stand for the
     // closing of the program, which follows once the user has read it.
     const QString fileName = m_file ? m_file->fileName() : QString();
-    const bool older = !fileName.isEmpty() && QFileInfo::exists(fileName);
     discardFile();
-    const QString name = QFileInfo(fileName).fileName();
-    UserPrompt::current()->inform(
-        UserPrompt::Information, tr("Export"),
-        older ? tr("Der Export wurde abgebrochen. Die Datei „%1“ wurde nicht geschrieben, die ältere Datei dieses "
-                   "Namens bleibt, wie sie war.")
-                    .arg(name)
-              : tr("Der Export wurde abgebrochen. Die Datei „%1“ wurde nicht angelegt.").arg(name),
-        Qt::PlainText);
+    UserPrompt::current()->inform(UserPrompt::Information, tr("Export"),
+                                  tr("Der Export wurde abgebrochen.") + QLatin1Char(' ')
+                                      + WriteFailure::notMade(fileName),
+                                  Qt::PlainText);
     return false;
 }
 
@@ -701,10 +696,8 @@ QString TeskMeldeExport::writeFailure(const QFileDevice& file, int errorNumber)
     // Only a complete file replaces the chosen one: an older file of the
     // name is kept, and only then is there one to name.
     const QString failure = WriteFailure::text(file, errorNumber);
-    if (!QFileInfo::exists(file.fileName()))
-        return failure;
-    return failure + QLatin1Char(' ')
-        + tr("Sie wurde nicht gespeichert, eine ältere Datei dieses Namens bleibt, wie sie war.");
+    const QString kept = WriteFailure::olderKept(file.fileName());
+    return kept.isEmpty() ? failure : failure + QLatin1Char(' ') + kept;
 }
 
 bool TeskMeldeExport::saveDocument()

@@ -70,6 +70,7 @@ TeskXmlImport::TeskXmlImport(const QString& fileName)
         m_errorText = QCoreApplication::translate("AddressImport", "file couldn't be opened");
         return;
     case XmlFileReading::Outcome::NotRegular:
+    case XmlFileReading::Outcome::NotReadToEnd:
         // The error texts of the importers are shown as rich text.
         m_errorText = reading.refusal().toHtmlEscaped();
         return;

@@ -1,6 +1,7 @@
 #include "entries/xmlfilereading.h"
 
 #include "db/chosenfile.h"
+#include "db/readfailure.h"
 
 #include <algorithm>
 #include <atomic>
@@ -60,8 +61,10 @@ struct XmlFileReading::Shared
     // The bytes read so far.
     std::atomic<qint64> read { 0 };
     // Written by the reading thread, read by the calling thread only once
-    // finished is set.
+    // finished is set. A read failed: the system's reason (errno), kept
+    // at once.
     bool failed = false;
+    int failure = 0;
     std::unique_ptr<XmlInputCheck> check;
     QDomDocument document;
 
@@ -128,9 +131,10 @@ XmlFileReading::XmlFileReading(const QString& fileName, const std::function<bool
     // meanwhile.
     if (stopped)
         m_outcome = Outcome::Stopped;
-    else if (shared->failed)
-        m_outcome = Outcome::NotOpened;
-    else {
+    else if (shared->failed) {
+        m_outcome = Outcome::NotReadToEnd;
+        m_refusal = ReadFailure::notReadToEnd(fileName, shared->failure);
+    } else {
         m_check = std::move(shared->check);
         m_document = shared->document;
     }
@@ -154,10 +158,13 @@ void XmlFileReading::read(Shared& shared)
         const qint64 at = content.size();
         const qint64 wanted = std::min(xmlfilereading::pieceBytes, XmlInputCheck::maxFileBytes + 1 - at);
         content.resize(int(at + wanted));
+        errno = 0;
         const qint64 got = shared.readPiece(shared.descriptor, content.data() + at, wanted);
+        const int reason = errno;
         content.resize(int(at + std::max<qint64>(0, got)));
         if (got <= 0) {
             shared.failed = got < 0;
+            shared.failure = got < 0 ? reason : 0;
             break;
         }
         shared.read = content.size();

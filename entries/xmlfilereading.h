@@ -23,7 +23,8 @@
 class XmlFileReading
 {
 public:
-    enum class Outcome { Read, NotOpened, NotRegular, Stopped };
+    // NotReadToEnd: opened, but a read failed before the file's end.
+    enum class Outcome { Read, NotOpened, NotRegular, NotReadToEnd, Stopped };
 
     // waiting(done, total) is called every few hundredths of a second
     // until the file is read and parsed (total 0: of unknown length); once
@@ -34,7 +35,8 @@ public:
     ~XmlFileReading();
 
     Outcome outcome() const { return m_outcome; }
-    // Why the file is not read, as plain text; only for NotRegular.
+    // Why the file is not read, as plain text; only for NotRegular and
+    // NotReadToEnd.
     const QString& refusal() const { return m_refusal; }
     // The check of the content read; only for Read.
     const XmlInputCheck& check() const { return *m_check; }
@@ -42,7 +44,8 @@ public:
     const QDomDocument& document() const { return m_document; }
 
     // Reads up to maxBytes of the open descriptor into into: the bytes
-    // read, 0 at the end, -1 on a failure.
+    // read, 0 at the end, -1 on a failure (with the system's reason in
+    // errno).
     using PieceReading = std::function<qint64(int descriptor, char* into, qint64 maxBytes)>;
     // Tests only: the readings begun from now on read their pieces so (a
     // reading that waits); an empty one restores the system's read.

@@ -9,7 +9,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSaveFile>
 
 const QString CycleballUploadFolder::clubsFileName = QStringLiteral("rbodb_Vereine.txt");
 const QString CycleballUploadFolder::venuesFileName = QStringLiteral("rbodb_Hallen.txt");
@@ -131,14 +130,11 @@ bool CycleballUploadFolder::writeClubsAndVenues(const GemoDBList<Club>& clubs,
 
 bool CycleballUploadFolder::writeFile(const QString& path, const QString& text)
 {
-    QSaveFile file(path);
-    const QByteArray data = text.toUtf8();
-    if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit()) {
-        m_lastError = WriteFailure::text(file).toHtmlEscaped();
-        file.cancelWriting();
-        return false;
-    }
-    return true;
+    const QString failure = WriteFailure::save(path, text.toUtf8());
+    if (failure.isEmpty())
+        return true;
+    m_lastError = failure.toHtmlEscaped();
+    return false;
 }
 
 void CycleballUploadFolder::report(const QString& text)

@@ -97,7 +97,10 @@ bool CsvAddressExport::writeRow(const QStringList& fields)
         line += GemoCsvWriter::csvField(fields.at(column));
     }
     line += QLatin1Char('\n');
-    return m_file->write(line.toUtf8()) > 0;
+    // A failure is told as it is at its moment: the save that follows
+    // closes the file and frees the room its temporary file took. A line
+    // written in part is not written, and fails the file.
+    return WriteFailure::write(*m_file, line.toUtf8(), m_writeFailure);
 }
 
 bool CsvAddressExport::exportAddresses(const QList<int>& personIds)
@@ -180,6 +183,7 @@ bool CsvAddressExport::writeAddresses(const QString& fileName, const QList<int>&
 bool CsvAddressExport::openTarget(const QString& fileName)
 {
     m_file.reset();
+    m_writeFailure.clear();
     m_writer = ExcelWriter::create(fileName);
     m_row = 0;
     m_cutCells = 0;
@@ -206,9 +210,8 @@ bool CsvAddressExport::finishTarget(const QString& fileName)
         m_cutCells = saved ? m_writer->cutCells() : 0;
         m_writer.reset();
     } else if (m_file) {
-        saved = m_file->commit();
-        if (!saved)
-            reason = WriteFailure::text(*m_file);
+        reason = WriteFailure::commit(*m_file, m_writeFailure);
+        saved = reason.isEmpty();
         m_file.reset();
     }
     if (!saved)

@@ -63,6 +63,9 @@ private:
 
     AddressDB* m_db;
     std::unique_ptr<QSaveFile> m_file;
+    // Why the first row of the text file that failed was not written, as
+    // told at that moment; empty while every row was written.
+    QString m_writeFailure;
     std::unique_ptr<ExcelWriter> m_writer;
     int m_row = 0;
     int m_exported = 0;

@@ -29,7 +29,6 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPrintDialog>
-#include <QSaveFile>
 #include <QTemporaryFile>
 #include <QTextDocumentWriter>
 #include <QUrl>
@@ -175,14 +174,6 @@ bool DocCreator::composeDocument(const QString& notMade)
     return false;
 }
 
-QString DocCreator::fileNotMade(const QString& fileName)
-{
-    const QString name = QFileInfo(fileName).fileName();
-    return QFileInfo::exists(fileName)
-        ? tr("Die Datei „%1“ wurde nicht geschrieben, die ältere Datei dieses Namens bleibt, wie sie war.").arg(name)
-        : tr("Die Datei „%1“ wurde nicht angelegt.").arg(name);
-}
-
 bool DocCreator::paint(QPainter*)
 {
     return false;
@@ -226,7 +217,7 @@ void DocCreator::pdf()
     if (name.isEmpty())
         return;
     m_outputKind = PageOutput;
-    if (!composeDocument(fileNotMade(name)))
+    if (!composeDocument(WriteFailure::notMade(name)))
         return;
     QString error;
     const bool written = writePdf(name, &error);
@@ -250,7 +241,7 @@ void DocCreator::excel()
 
     const QString suffix = QFileInfo(name).suffix();
     m_outputKind = SpreadsheetFile;
-    if (!composeDocument(fileNotMade(name)))
+    if (!composeDocument(WriteFailure::notMade(name)))
         return;
     // The spreadsheet writer takes paper and orientation from the page size.
     if (m_orientation == QPrinter::Landscape)
@@ -282,7 +273,7 @@ void DocCreator::word()
 
     const QString suffix = QFileInfo(name).suffix();
     m_outputKind = WordFile;
-    if (!composeDocument(fileNotMade(name)))
+    if (!composeDocument(WriteFailure::notMade(name)))
         return;
     qDebug() << "document size:" << m_document.size() << "pageSize:" << m_document.pageSize();
     m_document.setPageSize(wordPageSize());
@@ -362,13 +353,14 @@ bool DocCreator::writePdf(const QString& fileName, QString* error)
         *error = tr("Es wurde keine Seite gedruckt.");
         return false;
     }
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size()
-        || !file.commit()) {
-        *error = WriteFailure::text(file);
+    // Cut short while it was printed: told while the part still takes its
+    // room beside the target.
+    if (!GemoDocPrinter::isWholePdf(content)) {
+        *error = WriteFailure::text(fileName, QFileDevice::WriteError);
         return false;
     }
-    return true;
+    *error = WriteFailure::save(fileName, content);
+    return error->isEmpty();
 }
 
 bool DocCreator::writeSpreadsheet(const QString& fileName, QString* error)
@@ -414,13 +406,8 @@ bool DocCreator::writeOdf(const QString& fileName, QString* error)
         *error = tr("Das ODF-Dokument konnte nicht erzeugt werden.");
         return false;
     }
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly) || file.write(archive) != archive.size()
-        || !file.commit()) {
-        *error = WriteFailure::text(file);
-        return false;
-    }
-    return true;
+    *error = WriteFailure::save(fileName, archive);
+    return error->isEmpty();
 }
 
 bool DocCreator::writeHtml(const QString& fileName, QString* error)
@@ -458,12 +445,8 @@ bool DocCreator::writePreparedHtml(const QString& fileName, QString* error)
     const QByteArray text = m_htmlText.toUtf8();
     page += text;
 
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly) || file.write(page) != page.size() || !file.commit()) {
-        *error = WriteFailure::text(file);
-        return false;
-    }
-    return true;
+    *error = WriteFailure::save(fileName, page);
+    return error->isEmpty();
 }
 
 void DocCreator::finishExport(const QString& fileName, bool written, const QString& error)

@@ -119,9 +119,6 @@ private:
     // then printed or written, and the user is told so, notMade saying
     // what did not come of it.
     bool composeDocument(const QString& notMade);
-    // notMade of an output to fileName: not written, and whether an older
-    // file of that name stays.
-    static QString fileNotMade(const QString& fileName);
     // Prints what the document holds on the printer; false with the reason
     // when nothing could be printed.
     bool printOn(QPrinter* printer, QString* error);

@@ -4,6 +4,7 @@
 
 #include "widgets/gemobasetext.h"
 #include "widgets/gemoicon.h"
+#include "documents/gemodocprinter.h"
 #include "documents/previewprinter.h"
 #include "documents/ui/printerdialog.h"
 #include "documents/ui/zoomfactorvalidator.h"
@@ -284,12 +285,12 @@ void PrintPreview::print()
     if (error.isEmpty() && !content.startsWith("%PDF"))
         error = tr("Die PDF-Datei %1 konnte nicht geschrieben werden:\n%2")
                     .arg(QDir::toNativeSeparators(target), tr("Es wurde keine Seite gedruckt."));
-    if (error.isEmpty()) {
-        QSaveFile file(target);
-        if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size()
-            || !file.commit())
-            error = WriteFailure::text(file);
-    }
+    // Cut short while it was printed: told while the part still takes its
+    // room beside the target.
+    if (error.isEmpty() && !GemoDocPrinter::isWholePdf(content))
+        error = WriteFailure::text(target, QFileDevice::WriteError);
+    if (error.isEmpty())
+        error = WriteFailure::save(target, content);
     if (!error.isEmpty())
         reportUnwritten(error);
 }
@@ -348,13 +349,16 @@ void PrintPreview::picture()
     if (!file.open(QIODevice::WriteOnly)) {
         error = WriteFailure::text(file);
     } else if (!image.save(&file, QFileInfo(name).suffix().toLatin1().constData())) {
-        error = tr("Das Bild %1 konnte nicht gespeichert werden:\n%2")
-                    .arg(QDir::toNativeSeparators(name),
-                         tr("Das Bildformat \"%1\" wird nicht unterstützt oder das Bild ist zu groß.")
-                             .arg(QFileInfo(name).suffix()));
+        // A write that failed is the file's failure, not the format's.
+        error = file.error() != QFileDevice::NoError
+            ? WriteFailure::text(file)
+            : tr("Das Bild %1 konnte nicht gespeichert werden:\n%2")
+                  .arg(QDir::toNativeSeparators(name),
+                       tr("Das Bildformat \"%1\" wird nicht unterstützt oder das Bild ist zu groß.")
+                           .arg(QFileInfo(name).suffix()));
         file.cancelWriting();
-    } else if (!file.commit()) {
-        error = WriteFailure::text(file);
+    } else {
+        error = WriteFailure::commit(file);
     }
     if (!error.isEmpty())
         reportUnwritten(error);

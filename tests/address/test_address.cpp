@@ -1,3 +1,4 @@
+#include "deniedread.h"
 #include "filesizelimit.h"
 #include "localfilebait.h"
 #include "testmain.h"
@@ -10,6 +11,8 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QSaveFile>
+
+#include <limits>
 
 namespace {
 
@@ -33,7 +36,8 @@ QByteArray readFile(const QString& path)
 }
 
 // What happens to the source, or the target, during a copy.
-enum class DuringCopy { Nothing, SourceCutShort, SourceCutToWhatWasCopied, SourceGrown, WriteRefused, Stopped };
+enum class DuringCopy { Nothing, SourceCutShort, SourceCutToWhatWasCopied, SourceGrown, WriteRefused, ReadRefused,
+                        Stopped };
 
 } // namespace
 
@@ -295,12 +299,24 @@ void TestAddress::shortCopyIsNeverWhole_data()
 {
     QTest::addColumn<DuringCopy>("during");
     QTest::addColumn<FileCopy>("outcome");
-    QTest::newRow("nothing: the copy is whole") << DuringCopy::Nothing << FileCopy::Complete;
-    QTest::newRow("the source cut short") << DuringCopy::SourceCutShort << FileCopy::Changed;
-    QTest::newRow("the source cut to what was copied") << DuringCopy::SourceCutToWhatWasCopied << FileCopy::Changed;
-    QTest::newRow("the source grown") << DuringCopy::SourceGrown << FileCopy::Changed;
-    QTest::newRow("a write refused (a full disk)") << DuringCopy::WriteRefused << FileCopy::Failed;
-    QTest::newRow("the copy stopped") << DuringCopy::Stopped << FileCopy::Stopped;
+    // Why a failed copy failed, naming the file that failed (%1 the source,
+    // %2 the target).
+    QTest::addColumn<QString>("why");
+    QTest::newRow("nothing: the copy is whole") << DuringCopy::Nothing << FileCopy::Complete << QString();
+    QTest::newRow("the source cut short") << DuringCopy::SourceCutShort << FileCopy::Changed << QString();
+    QTest::newRow("the source cut to what was copied")
+        << DuringCopy::SourceCutToWhatWasCopied << FileCopy::Changed << QString();
+    QTest::newRow("the source grown") << DuringCopy::SourceGrown << FileCopy::Changed << QString();
+    QTest::newRow("a write refused (a full disk)")
+        << DuringCopy::WriteRefused << FileCopy::Failed
+        << "Die Datei „%2“ konnte nicht geschrieben werden: sie wäre größer, als das System einer Datei erlaubt (eine "
+           "Grenze der Dateigröße).";
+    // The system copies inside itself: its failure alone does not say
+    // which file failed.
+    QTest::newRow("a read refused (a failing disk)")
+        << DuringCopy::ReadRefused << FileCopy::Failed
+        << "Die Datei „%1“ konnte nicht bis zu ihrem Ende gelesen werden: das Programm darf sie nicht lesen.";
+    QTest::newRow("the copy stopped") << DuringCopy::Stopped << FileCopy::Stopped << QString();
 }
 
 // A copy of a file of several pieces is whole only when every byte the
@@ -311,6 +327,7 @@ void TestAddress::shortCopyIsNeverWhole()
 {
     QFETCH(DuringCopy, during);
     QFETCH(FileCopy, outcome);
+    QFETCH(QString, why);
     QByteArray content(3 * 1024 * 1024 + 4321, Qt::Uninitialized);
     for (int i = 0; i < content.size(); ++i)
         content[i] = char(i * 7 + i / 4096);
@@ -319,6 +336,9 @@ void TestAddress::shortCopyIsNeverWhole()
     QVERIFY(!from.isEmpty() && !to.isEmpty());
 
     testsupport::FileSizeLimit limit;
+    testsupport::DeniedRead denied(from, std::numeric_limits<int>::max());
+    if (during == DuringCopy::ReadRefused && !denied.watching())
+        QSKIP("the system's reads cannot be watched here (not a privileged user)");
     int pieces = 0;
     qint64 firstPiece = 0;
     const auto step = [&](qint64 done, qint64 total) {
@@ -337,18 +357,24 @@ void TestAddress::shortCopyIsNeverWhole()
             return source.open(QIODevice::Append) && source.write("more") == 4;
         case DuringCopy::WriteRefused:
             return limit.set(rlim_t(done + 1000));
+        case DuringCopy::ReadRefused:
+            denied.allow(0);
+            break;
         case DuringCopy::Stopped:
             return false;
         }
         return true;
     };
     QSaveFile copy(to);
-    QString why;
-    const FileCopy copied = copyInto(from, copy, why, step);
+    QString told;
+    const FileCopy copied = copyInto(from, copy, told, step);
     limit.lift();
+    denied.allow(std::numeric_limits<int>::max());
     QCOMPARE(copied, outcome);
     QVERIFY(firstPiece > 0 && firstPiece < content.size());
-    QCOMPARE(why.isEmpty(), outcome != FileCopy::Failed);
+    QCOMPARE(told.isEmpty(), outcome != FileCopy::Failed);
+    if (!why.isEmpty())
+        QCOMPARE(told, why.replace(QLatin1String("%1"), from).replace(QLatin1String("%2"), to));
     if (copied == FileCopy::Complete) {
         QVERIFY(pieces > 1);
         QVERIFY(copy.commit());

@@ -5,7 +5,10 @@
 #include "db/athlete.h"
 #include "db/club.h"
 #include "dialoganswerer.h"
+#include "filesizelimit.h"
+#include "programlanguage.h"
 #include "recordingprompt.h"
+#include "smalldisk.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -304,6 +307,8 @@ private slots:
     void refusals();
     void fileCannotBeWritten_data();
     void fileCannotBeWritten();
+    void failedWriteKeepsItsReason_data();
+    void failedWriteKeepsItsReason();
     void nameSuffixDecides_data();
     void nameSuffixDecides();
     void longFieldIsCutAndTold_data();
@@ -475,6 +480,98 @@ void TestAddressExport::fileCannotBeWritten()
     for (const QString& text : prompt.seen())
         QVERIFY2(!text.contains(QStringLiteral("exportiert")), qPrintable(text));
     QVERIFY(QFileInfo(target).isDir() || !QFile::exists(target));
+}
+
+// A write that fails is told by its own reason in the user's language,
+// however the save closes the file afterwards and frees the room its
+// temporary file took: a disk that fills up (a file system of its own,
+// where the machine lets the test mount one) is named as full, the nearest
+// stand-in, a limit on the file's size, by that limit. At the save, or
+// amid the rows where the file outgrows its buffer. The older file of the
+// name stays, no temporary file is left, no address counts.
+void TestAddressExport::failedWriteKeepsItsReason_data()
+{
+    QTest::addColumn<bool>("realDisk");
+    QTest::addColumn<int>("longRows");
+    QTest::addColumn<bool>("english");
+    QTest::addColumn<QString>("reason");
+    const QString full = QStringLiteral("auf dem Datenträger ist kein Platz mehr frei.");
+    const QString fullEnglish = QStringLiteral("the disk is full.");
+    const QString limit = QStringLiteral("sie wäre größer, als das System einer Datei erlaubt (eine Grenze der "
+                                         "Dateigröße).");
+    const QString limitEnglish = QStringLiteral("it would be larger than the system allows a file to be (a limit on "
+                                                "the file size).");
+    QTest::newRow("full disk at the save, German") << true << 0 << false << full;
+    QTest::newRow("full disk at the save, English") << true << 0 << true << fullEnglish;
+    QTest::newRow("full disk amid the rows, German") << true << 80 << false << full;
+    QTest::newRow("full disk amid the rows, English") << true << 80 << true << fullEnglish;
+    QTest::newRow("size limit at the save, German") << false << 0 << false << limit;
+    QTest::newRow("size limit at the save, English") << false << 0 << true << limitEnglish;
+    QTest::newRow("size limit amid the rows, German") << false << 80 << false << limit;
+    QTest::newRow("size limit amid the rows, English") << false << 80 << true << limitEnglish;
+}
+
+void TestAddressExport::failedWriteKeepsItsReason()
+{
+    QFETCH(bool, realDisk);
+    QFETCH(int, longRows);
+    QFETCH(bool, english);
+    QFETCH(QString, reason);
+    auto db = matchday::openFreshDb();
+    QVERIFY(db);
+    Address data(*db);
+    QVERIFY(data.ok);
+    // Rows of half a kilobyte each: more than the file's buffer together.
+    for (int i = 0; i < longRows; ++i) {
+        Athlete person;
+        person.setLastName(QStringLiteral("Lang%1").arg(i));
+        person.setFirstName(QStringLiteral("Lena"));
+        person.setStreet(QString(500, QLatin1Char('s')));
+        person.attributes = Athlete::RoleAthlete;
+        data.add(*db, person);
+    }
+    QVERIFY(data.ok);
+    const QString folder = filePath(QStringLiteral("filling"));
+    QVERIFY(QDir(folder).removeRecursively());
+    QVERIFY(QDir().mkpath(folder));
+    std::unique_ptr<testsupport::SmallDisk> disk;
+    if (realDisk) {
+        disk = std::make_unique<testsupport::SmallDisk>(folder, 1024 * 1024);
+        if (!disk->mounted())
+            QSKIP("no file system of its own can be mounted here (not a privileged user); the stand-in rows run");
+    }
+    const QString target = QDir(folder).filePath(QStringLiteral("addresses.csv"));
+    const QByteArray older("older;list\n");
+    {
+        QFile out(target);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        QCOMPARE(out.write(older), qint64(older.size()));
+    }
+    // Room for the first 16 kilobytes, not for all of a long list.
+    const qint64 room = longRows > 0 ? 20 * 1024 : 0;
+    if (disk)
+        QVERIFY(disk->leave(room));
+    QCoreApplication::setApplicationName(QStringLiteral("Tesk"));
+    const testsupport::Language language(english);
+    QVERIFY(language.isReady());
+
+    RecordingPrompt prompt;
+    bool exported = true;
+    {
+        testsupport::FileSizeLimit limit;
+        if (!disk)
+            QVERIFY(limit.set(room > 0 ? room : 100));
+        exported = runExport(*db, data.ids, target, prompt);
+    }
+    QVERIFY(!exported);
+    QCOMPARE(prompt.levels(), QList<UserPrompt::Level>{UserPrompt::Critical});
+    const QString sentence = english ? QStringLiteral("The file “%1” could not be written: ")
+                                     : QStringLiteral("Die Datei „%1“ konnte nicht geschrieben werden: ");
+    QCOMPARE(prompt.lastText(), QStringLiteral("Tesk|") + sentence.arg(target) + reason);
+    QCOMPARE(fileBytes(target), older);
+    QStringList left = QDir(folder).entryList(QDir::Files | QDir::Hidden);
+    left.removeOne(QStringLiteral("filler"));
+    QCOMPARE(left, QStringList{QStringLiteral("addresses.csv")});
 }
 
 void TestAddressExport::nameSuffixDecides_data()

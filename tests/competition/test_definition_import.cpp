@@ -1,4 +1,5 @@
 #include "testmain.h"
+#include "deniedread.h"
 
 #include "competition/teskcompetition.h"
 #include "competition/teskdefinitionimport.h"
@@ -81,6 +82,7 @@ private slots:
     void nameFromFile_data();
     void nameFromFile();
     void missingOrUnreadableFile();
+    void readFailingMidwayIsToldAsSuch();
     void sizeLimit_data();
     void sizeLimit();
     void parseRowsReplacesCompetition();
@@ -371,6 +373,36 @@ void TestDefinitionImport::missingOrUnreadableFile()
     QVERIFY2(competition.lastError.contains(QStringLiteral("ein Gerät")), qPrintable(competition.lastError));
     QCOMPARE(test_definition_import::describe(competition),
              test_definition_import::describe(before));
+}
+
+// A read that fails after the open, amid the file (the system refuses its
+// reads from then on, as a failing disk does), is told as a file not read
+// to its end, with the reason; the competition stays as it was.
+void TestDefinitionImport::readFailingMidwayIsToldAsSuch()
+{
+    TeskCompetition competition;
+    competition.name = QStringLiteral("Bestand");
+    const TeskCompetition before = competition;
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("lang.csv"));
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        for (int i = 0; file.size() < 64 * 1024; ++i)
+            QVERIFY(file.write("Kommentar;" + QByteArray::number(i) + ";\n") > 0);
+    }
+    // The toolkit reads a file in pieces of 16 kilobytes: the first one is
+    // read, the next one refused.
+    testsupport::DeniedRead denied(path, 1);
+    if (!denied.watching())
+        QSKIP("the system's reads cannot be watched here (not a privileged user)");
+    QVERIFY(!TeskDefinitionImport::importDefinition(competition, path));
+    QVERIFY(denied.denied() > 0);
+    QCOMPARE(competition.lastError,
+             QStringLiteral("Die Datei „%1“ konnte nicht bis zu ihrem Ende gelesen werden: das Programm darf sie "
+                            "nicht lesen.")
+                 .arg(path));
+    QCOMPARE(test_definition_import::describe(competition), test_definition_import::describe(before));
 }
 
 void TestDefinitionImport::sizeLimit_data()

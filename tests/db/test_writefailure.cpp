@@ -267,6 +267,103 @@ private slots:
                  QStringLiteral("Die Datei „%1“ konnte nicht geschrieben werden").arg(path) + reason);
     }
 
+    // A save's failure is told as it was at its moment, not as the closed
+    // file and the discarded temporary file show it later: the buffer is
+    // written out while the file is open, with the system's reason right
+    // after it. Here a limit on the file's size, which the toolkit says as
+    // a plain failure to write (and a write cut short beyond the buffer not
+    // at all). Nothing is left of a failed save.
+    void saveTellsItsFailureAtItsMoment_data()
+    {
+        QTest::addColumn<int>("bytes");
+        QTest::addColumn<bool>("whole");
+        QTest::newRow("buffered rest, at the save") << 4000 << false;
+        QTest::newRow("the whole file at once") << 4000 << true;
+        QTest::newRow("the whole file at once, beyond a buffer") << 64 * 1024 << true;
+    }
+
+    void saveTellsItsFailureAtItsMoment()
+    {
+        QFETCH(int, bytes);
+        QFETCH(bool, whole);
+        const QString folder = rowFolder();
+        const QString path = QDir(folder).filePath(QStringLiteral("liste.csv"));
+        const QByteArray data(bytes, 'x');
+        QString told;
+        {
+            testsupport::FileSizeLimit limit;
+            QVERIFY(limit.set(1000));
+            if (whole) {
+                told = WriteFailure::save(path, data);
+            } else {
+                QSaveFile out(path);
+                QVERIFY(out.open(QIODevice::WriteOnly));
+                out.write(data);
+                told = WriteFailure::commit(out);
+            }
+        }
+        QCOMPARE(told, QStringLiteral("Die Datei „%1“ konnte nicht geschrieben werden: sie wäre größer, als das System "
+                                      "einer Datei erlaubt (eine Grenze der Dateigröße).")
+                           .arg(path));
+        QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList());
+        // Where nothing stands in the way, the file is saved whole.
+        QCOMPARE(WriteFailure::save(path, data), QString());
+        QFile saved(path);
+        QVERIFY(saved.open(QIODevice::ReadOnly));
+        QCOMPARE(saved.readAll(), data);
+    }
+
+    // An older file that a failed or cancelled save keeps stands only
+    // where a regular file does, also behind a link: a folder, a device or
+    // a dangling link of the name is none, and nothing is said of one.
+    void olderFileOnlyWhereOneStands_data()
+    {
+        QTest::addColumn<QString>("standing");
+        QTest::addColumn<bool>("older");
+        QTest::newRow("nothing") << "nothing" << false;
+        QTest::newRow("a regular file") << "file" << true;
+        QTest::newRow("a link to a regular file") << "link to file" << true;
+        QTest::newRow("a folder") << "folder" << false;
+        QTest::newRow("a link to a folder") << "link to folder" << false;
+        QTest::newRow("a dangling link") << "dangling link" << false;
+        QTest::newRow("a device") << "device" << false;
+    }
+
+    void olderFileOnlyWhereOneStands()
+    {
+        QFETCH(QString, standing);
+        QFETCH(bool, older);
+        const QDir dir(rowFolder());
+        QString path = dir.filePath(QStringLiteral("meldung.xml"));
+        const QByteArray linkName = QFile::encodeName(path);
+        if (standing == QLatin1String("file")) {
+            QVERIFY(writeText(path, "ältere Meldung"));
+        } else if (standing == QLatin1String("link to file")) {
+            QVERIFY(writeText(dir.filePath(QStringLiteral("ziel.xml")), "ältere Meldung"));
+            QVERIFY(::symlink("ziel.xml", linkName.constData()) == 0);
+        } else if (standing == QLatin1String("folder")) {
+            QVERIFY(dir.mkpath(QStringLiteral("meldung.xml")));
+        } else if (standing == QLatin1String("link to folder")) {
+            QVERIFY(dir.mkpath(QStringLiteral("ordner")));
+            QVERIFY(::symlink("ordner", linkName.constData()) == 0);
+        } else if (standing == QLatin1String("dangling link")) {
+            QVERIFY(::symlink("fehlt.xml", linkName.constData()) == 0);
+        } else if (standing == QLatin1String("device")) {
+            path = QStringLiteral("/dev/null");
+        }
+        const QString name = QFileInfo(path).fileName();
+        QCOMPARE(WriteFailure::olderFileAt(path), older);
+        QCOMPARE(WriteFailure::notMade(path),
+                 older ? QStringLiteral("Die Datei „%1“ wurde nicht geschrieben, die ältere Datei dieses Namens bleibt, "
+                                        "wie sie war.")
+                             .arg(name)
+                       : QStringLiteral("Die Datei „%1“ wurde nicht angelegt.").arg(name));
+        QCOMPARE(WriteFailure::olderKept(path),
+                 older ? QStringLiteral("Sie wurde nicht gespeichert, eine ältere Datei dieses Namens bleibt, wie sie "
+                                        "war.")
+                       : QString());
+    }
+
     // The notice's title is the program's name, not a class's.
     void titleIsTheProgramsName()
     {

@@ -6,6 +6,7 @@
 #include "testmain.h"
 #include "helddecoding.h"
 #include "dialoganswerer.h"
+#include "filesizelimit.h"
 #include "localfilebait.h"
 #include "recordingprompt.h"
 #include "rootasqrcfolder.h"
@@ -94,6 +95,9 @@ public:
 };
 
 enum class Slot { Pdf, Excel, Word };
+
+// What stands at the name of the file a document is written to.
+enum class Standing { Nothing, OlderFile, Folder };
 
 void run(SampleCreator& creator, Slot slot)
 {
@@ -208,6 +212,8 @@ private slots:
     void chosenFolderIsRemembered();
     void failedOutputIsReportedNotOpened_data();
     void failedOutputIsReportedNotOpened();
+    void writeCutShortKeepsTheOlderFile_data();
+    void writeCutShortKeepsTheOlderFile();
     void longCellIsCutAndTold_data();
     void longCellIsCutAndTold();
     void preparedHtmlIsWrittenOnce();
@@ -552,6 +558,72 @@ void TestDocCreator::failedOutputIsReportedNotOpened()
         QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList());
 }
 
+// A write cut short (here by a limit on the file's size, which takes part
+// of the file and refuses the rest, as a full disk does) fails the file,
+// whatever its size: never a cut file in place of the older one, which
+// stays as it was. Told with the system's reason in the user's language
+// where it is known.
+void TestDocCreator::writeCutShortKeepsTheOlderFile_data()
+{
+    QTest::addColumn<int>("slot");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("filter");
+    QTest::addColumn<QString>("prepared");
+    QTest::addColumn<QString>("reason");
+    const int pdf = int(test_doccreator::Slot::Pdf), excel = int(test_doccreator::Slot::Excel),
+              word = int(test_doccreator::Slot::Word);
+    const QString limit = QStringLiteral(": sie wäre größer, als das System einer Datei erlaubt (eine Grenze der "
+                                         "Dateigröße).");
+    // The PDF engine, cut short while it prints, keeps the reason to itself.
+    QTest::newRow("pdf") << pdf << "a.pdf" << 0 << QString() << ".";
+    QTest::newRow("csv") << excel << "a.csv" << 2 << QString() << limit;
+    QTest::newRow("xlsx") << excel << "a.xlsx" << 0 << QString() << limit;
+    QTest::newRow("xls") << excel << "a.xls" << 1 << QString() << limit;
+    QTest::newRow("rtf") << word << "a.rtf" << 0 << QString() << limit;
+    QTest::newRow("odt") << word << "a.odt" << 1 << QString() << limit;
+    QTest::newRow("html") << word << "a.html" << 2 << QString() << limit;
+    QTest::newRow("prepared html")
+        << word << "a.html" << 2 << QStringLiteral("<html><body>%1</body></html>").arg(QString(2000, QLatin1Char('x')))
+        << limit;
+}
+
+void TestDocCreator::writeCutShortKeepsTheOlderFile()
+{
+    QFETCH(int, slot);
+    QFETCH(QString, name);
+    QFETCH(int, filter);
+    QFETCH(QString, prepared);
+    QFETCH(QString, reason);
+    RecordingPrompt prompt;
+    test_doccreator::SampleCreator creator;
+    creator.prepared = prepared;
+    creator.content = QStringLiteral("<p>%1</p>").arg(QString(2000, QLatin1Char('y')));
+    const QString file = target(name);
+    const QByteArray older("die vorige Datei");
+    {
+        QFile out(file);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        QCOMPARE(out.write(older), qint64(older.size()));
+    }
+    answerSave(file, filter);
+    m_answerer->answer(QMessageBox::Yes); // replace the older file
+    // From the document on: the settings the save dialog stores are written
+    // before.
+    testsupport::FileSizeLimit limit;
+    creator.beforeCompose = [&limit] { QVERIFY(limit.set(512)); };
+    test_doccreator::run(creator, test_doccreator::Slot(slot));
+    limit.lift();
+
+    QVERIFY(m_opened.isEmpty());
+    QCOMPARE(prompt.levels(), QList<UserPrompt::Level>{ UserPrompt::Critical });
+    QCOMPARE(prompt.lastText(), QStringLiteral("Tesk|Die Daten %1 konnten nicht erstellt werden!\n")
+                                        .arg(QDir::toNativeSeparators(file))
+                                    + QStringLiteral("Die Datei „%1“ konnte nicht geschrieben werden").arg(file)
+                                    + reason);
+    QCOMPARE(test_doccreator::contentOf(file), older);
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden), QStringList{ name });
+}
+
 // A cell holds at most 32767 characters: a longer text is cut with a mark,
 // and the user learns of it before the file opens.
 void TestDocCreator::longCellIsCutAndTold_data()
@@ -814,22 +886,47 @@ void TestDocCreator::headerBanner()
 // The header's pictures are read with the document's other pictures: off
 // the window's thread, with the document's progress and a way to stop
 // (decoding held back until the progress shows); stopped, a notice says
-// that the file was not made.
+// that the file was not made, and that an older file of its name stays
+// only where one stands (a folder of the name is none; typed without its
+// suffix, the name the suffix makes is the folder's).
 void TestDocCreator::headerPicturesWithTheDocuments_data()
 {
     QTest::addColumn<bool>("stop");
-    QTest::newRow("stopped while the header pictures are read: no document") << true;
-    QTest::newRow("waited for: both in the header") << false;
+    QTest::addColumn<int>("standing");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("notMade");
+    const QString created = QStringLiteral("Die Datei „kopf.pdf“ wurde nicht angelegt.");
+    QTest::newRow("stopped while the header pictures are read: no document")
+        << true << int(test_doccreator::Standing::Nothing) << "kopf.pdf" << created;
+    QTest::newRow("stopped over an older file of its name: the older file stays")
+        << true << int(test_doccreator::Standing::OlderFile) << "kopf.pdf"
+        << "Die Datei „kopf.pdf“ wurde nicht geschrieben, die ältere Datei dieses Namens bleibt, wie sie war.";
+    QTest::newRow("stopped over a folder of its name: no older file")
+        << true << int(test_doccreator::Standing::Folder) << "kopf" << created;
+    QTest::newRow("waited for: both in the header")
+        << false << int(test_doccreator::Standing::Nothing) << "kopf.pdf" << QString();
 }
 
 void TestDocCreator::headerPicturesWithTheDocuments()
 {
     QFETCH(bool, stop);
+    QFETCH(int, standing);
+    QFETCH(QString, typed);
+    QFETCH(QString, notMade);
     testsupport::HeldDecoding held;
     setHeaderSettings(0, 7);
     for (int n : {0, 1})
         QVERIFY(GemoProps::instance()->set(QByteArray("HEADER_LOGO_" + QByteArray::number(n)).constData(),
                                            held.picture(n).toBase64().constData()));
+    const QString file = target(QStringLiteral("kopf.pdf"));
+    const QByteArray older("%PDF älter\n");
+    if (standing == int(test_doccreator::Standing::OlderFile)) {
+        QFile out(file);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        QCOMPARE(out.write(older), qint64(older.size()));
+    } else if (standing == int(test_doccreator::Standing::Folder)) {
+        QVERIFY(QDir().mkpath(file));
+    }
     RecordingPrompt prompt;
     if (stop)
         prompt.cancelProgressAtStep(1);
@@ -837,20 +934,31 @@ void TestDocCreator::headerPicturesWithTheDocuments()
         prompt.onProgressStep([&held] { held.release(); });
     test_doccreator::SampleCreator creator;
     creator.withHeader = true;
-    const QString file = target(QStringLiteral("kopf.pdf"));
-    answerSave(file);
+    answerSave(target(typed));
+    if (standing != int(test_doccreator::Standing::Nothing))
+        m_answerer->answer(QMessageBox::Yes); // replace what stands there
     creator.pdf();
-    const bool made = QFileInfo::exists(file);
     // The header pictures' progress first (the document's own inline
     // pictures may show it again).
     QVERIFY(!prompt.progressSeen().isEmpty());
     for (const QString& progress : prompt.progressSeen())
         QCOMPARE(progress, QStringLiteral("Dokument erstellen|Die Bilder des Dokuments werden gelesen."));
     QVERIFY(prompt.progressInOrder());
-    QCOMPARE(made, !stop);
     QCOMPARE(prompt.seen(), stop ? QStringList(QStringLiteral("Dokument erstellen|Das Erstellen des Dokuments wurde "
-                                                              "abgebrochen. Die Datei „kopf.pdf“ wurde nicht angelegt."))
+                                                              "abgebrochen. ")
+                                               + notMade)
                                  : QStringList());
+    switch (test_doccreator::Standing(standing)) {
+    case test_doccreator::Standing::Nothing:
+        QCOMPARE(QFileInfo::exists(file), !stop);
+        break;
+    case test_doccreator::Standing::OlderFile:
+        QCOMPARE(test_doccreator::contentOf(file), older);
+        break;
+    case test_doccreator::Standing::Folder:
+        QVERIFY(QFileInfo(file).isDir());
+        break;
+    }
     const QString header = creator.headerDocument().toHtml();
     QCOMPARE(header.count(QStringLiteral("<img")), stop ? 0 : 2);
 }

@@ -1,8 +1,10 @@
+#include "filesizelimit.h"
 #include "testmain.h"
 
 #include "documents/rtfwriter.h"
 
 #include <QBuffer>
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QRegularExpression>
@@ -311,6 +313,8 @@ private slots:
     void headerAndFooter();
     void outsideTextStaysText();
     void fileReplacedOnlyWhenComplete();
+    void failedWriteKeepsTheOlderFile_data();
+    void failedWriteKeepsTheOlderFile();
     void unwritableTarget();
 };
 
@@ -957,6 +961,52 @@ void TestRtfWriter::fileReplacedOnlyWhenComplete()
     QCOMPARE(test_rtfwriter::bodyOf(rtf), QByteArray("\\n\\pard \\ql neu\\par\n"));
     // Nothing but the file itself is left in the folder.
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"plan.rtf"});
+}
+
+// A write that fails, amid the file or with the last of it at the save,
+// fails the file: the older file stays, nothing else is left, and the
+// failure is said with its reason (here a limit on the file's size) in the
+// user's language.
+void TestRtfWriter::failedWriteKeepsTheOlderFile_data()
+{
+    QTest::addColumn<int>("lines");
+    QTest::newRow("at the save") << 5;
+    QTest::newRow("amid the file") << 2000;
+}
+
+void TestRtfWriter::failedWriteKeepsTheOlderFile()
+{
+    QFETCH(int, lines);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("plan.rtf");
+    {
+        QFile old(path);
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("older file");
+    }
+    QTextDocument document;
+    test_rtfwriter::prepare(document);
+    QTextCursor cursor(&document);
+    for (int line = 0; line < lines; ++line) {
+        cursor.insertText(QStringLiteral("Zeile %1 mit etwas Text").arg(line));
+        cursor.insertBlock();
+    }
+    GemoRtfWriter writer;
+    bool written = true;
+    {
+        testsupport::FileSizeLimit limit;
+        QVERIFY(limit.set(512));
+        written = writer.write(path, &document, nullptr, QString());
+    }
+    QVERIFY(!written);
+    QCOMPARE(writer.errorString(),
+             QStringLiteral("Die Datei „%1“ konnte nicht geschrieben werden: sie wäre größer, als das System einer "
+                            "Datei erlaubt (eine Grenze der Dateigröße).")
+                 .arg(path));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), QByteArray("older file"));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"plan.rtf"});
 }
 
 void TestRtfWriter::unwritableTarget()

@@ -9,6 +9,7 @@
 #include "db/competition.h"
 #include "entries/teskcsvimport.h"
 #include "entries/teskimportengine.h"
+#include "deniedread.h"
 #include "recordingprompt.h"
 
 #include <QDir>
@@ -636,6 +637,53 @@ private slots:
         QVERIFY(!importer.import());
         QCOMPARE(importer.errorText(), before);
         QVERIFY(importer.clubs().isEmpty());
+        QVERIFY(importer.athletes().isEmpty());
+        QVERIFY(importer.teams().isEmpty());
+    }
+
+    // A read that fails after the open, in the header or amid the list
+    // (the system refuses the file's reads from then on, as a failing disk
+    // does), is no end of the list: nothing of it is taken, and the error
+    // says that the file could not be read to its end, and why.
+    void readFailingMidwayTakesNothing_data()
+    {
+        QTest::addColumn<bool>("inTheHeader");
+        QTest::newRow("in the header") << true;
+        QTest::newRow("amid the list") << false;
+    }
+    void readFailingMidwayTakesNothing()
+    {
+        QFETCH(bool, inTheHeader);
+        QByteArray lines = test_csvimport::plainHeader().join(QLatin1Char(';')).toUtf8() + "\n";
+        for (int i = 0; lines.size() < 64 * 1024; ++i)
+            lines += test_csvimport::plainLine({"0=Hans" + QString::number(i), "1=Meier", "12=RV Test"}) + "\n";
+        const QString path = test_csvimport::writeFile(QStringLiteral("failing.csv"), lines);
+        // The toolkit reads a file in pieces of 16 kilobytes: the first
+        // piece of the list is read, the next one refused.
+        testsupport::DeniedRead denied(path, inTheHeader ? 0 : 1000);
+        if (!denied.watching())
+            QSKIP("the system's reads cannot be watched here (not a privileged user)");
+        bool asked = false;
+        TeskCsvImport importer(path, [&asked](const QStringList&, TeskCsvImportOptions& out) {
+            asked = true;
+            out = test_csvimport::plainOptions();
+            return true;
+        });
+        const QString told = QStringLiteral("Die Datei „%1“ konnte nicht bis zu ihrem Ende gelesen werden: das "
+                                            "Programm darf sie nicht lesen.<br><br>")
+                                 .arg(path);
+        if (inTheHeader) {
+            QVERIFY(!asked);
+            QVERIFY(!importer.isReady());
+            QCOMPARE(importer.errorText(), told);
+        } else {
+            QVERIFY(asked);
+            QVERIFY(importer.isReady());
+            denied.allow(1);
+            QVERIFY(!importer.import());
+            QCOMPARE(importer.errorText(), told);
+        }
+        QVERIFY(denied.denied() > 0);
         QVERIFY(importer.athletes().isEmpty());
         QVERIFY(importer.teams().isEmpty());
     }

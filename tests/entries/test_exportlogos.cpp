@@ -8,6 +8,7 @@
 #include "filesizelimit.h"
 #include "machinewait.h"
 #include "recordingprompt.h"
+#include "smalldisk.h"
 #include "testmain.h"
 
 #include "db/textformat.h"
@@ -38,9 +39,6 @@
 
 #include <cerrno>
 #include <cstring>
-#include <sched.h>
-#include <sys/mount.h>
-#include <sys/statvfs.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -308,57 +306,6 @@ private:
     static inline HeldReading* s_current = nullptr;
     QtMessageHandler m_previous = nullptr;
     std::atomic<bool> m_readAside {false};
-};
-
-// A file system of its own, of bytes, at folder: a tmpfs mounted in a
-// mount namespace of the test's thread (gone with the process), where the
-// machine allows it (a privileged user); a disk that really fills up.
-class SmallDisk
-{
-public:
-    SmallDisk(const QString& folder, qint64 bytes)
-        : m_folder(QFile::encodeName(folder))
-    {
-        if (::geteuid() != 0 || ::unshare(CLONE_NEWNS) != 0
-            || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
-            return;
-        const QByteArray options = "size=" + QByteArray::number(bytes);
-        m_mounted = ::mount("tesk-test", m_folder.constData(), "tmpfs", MS_NOSUID | MS_NODEV, options.constData()) == 0;
-    }
-    ~SmallDisk()
-    {
-        if (m_mounted)
-            ::umount2(m_folder.constData(), MNT_DETACH);
-    }
-    SmallDisk(const SmallDisk&) = delete;
-    SmallDisk& operator=(const SmallDisk&) = delete;
-
-    bool mounted() const { return m_mounted; }
-    qint64 freeBytes() const
-    {
-        struct statvfs space {};
-        return ::statvfs(m_folder.constData(), &space) == 0 ? qint64(space.f_bavail) * qint64(space.f_frsize) : -1;
-    }
-    // Fills the disk with a file of its own up to free bytes left; false
-    // when it could not.
-    bool leave(qint64 free) const
-    {
-        QFile filler(QFile::decodeName(m_folder) + QStringLiteral("/filler"));
-        if (!filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-            return false;
-        const QByteArray block(4096, 'f');
-        while (filler.write(block) == block.size()) {
-        }
-        filler.close();
-        const qint64 filled = QFileInfo(filler).size();
-        if (filled < free || !filler.resize(filled - free))
-            return false;
-        return freeBytes() == free;
-    }
-
-private:
-    QByteArray m_folder;
-    bool m_mounted = false;
 };
 
 // Holds the export's writing through to the disk (fdatasync on a file in
@@ -1270,7 +1217,7 @@ private slots:
         const qint64 fileBytes = QFileInfo(roomy).size();
         const QString folder = QDir(testsupport::homePath()).filePath(QStringLiteral("smalldisk"));
         QVERIFY(QDir().mkpath(folder));
-        const test_exportlogos::SmallDisk disk(folder, 2 * 1024 * 1024);
+        const testsupport::SmallDisk disk(folder, 2 * 1024 * 1024);
         if (!disk.mounted())
             QSKIP("no file system of its own can be mounted here (not a privileged user); the stand-ins below run");
         const QString file = QDir(folder).filePath(QStringLiteral("entry.xml"));

@@ -67,6 +67,9 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <algorithm>
+#include <cerrno>
+#include <unistd.h>
 #include "testpaths.h"
 #include "machinewait.h"
 #include "helddecoding.h"
@@ -1615,6 +1618,61 @@ private slots:
         gate->changed.notify_all();
         gate.reset();
         QTRY_VERIFY2(watched.expired(), "the reading kept what it held");
+    }
+
+    // A read that fails after the open, midway through the file (the
+    // disk's fault after 256 KiB of it), is no file that could not be
+    // opened: it is told as a file not read to its end, with the system's
+    // reason, in the program's language; nothing is stored.
+    void readFailingMidwayIsToldAsSuch_data()
+    {
+        QTest::addColumn<bool>("english");
+        QTest::addColumn<QString>("told");
+        QTest::newRow("German") << false
+                                << "<html>Die Datei „%1“ konnte nicht bis zu ihrem Ende gelesen werden: der Datenträger "
+                                   "meldet einen Fehler beim Lesen.<p>Die Datenbank wurde nicht verändert.</html>";
+        QTest::newRow("English") << true
+                                 << "<html>The file “%1” could not be read to its end: the disk reports an error "
+                                    "while reading.<p>The database was not changed.</html>";
+    }
+
+    void readFailingMidwayIsToldAsSuch()
+    {
+        QFETCH(bool, english);
+        QFETCH(QString, told);
+        const QString path = writeXml(QStringLiteral("midway.xml"),
+                                      QStringLiteral("<!--") + QString(512 * 1024, QLatin1Char('x'))
+                                          + QStringLiteral("--><clubs><club><name>RV Mitte</name></club></clubs>"));
+        QVERIFY(!path.isEmpty());
+        const qint64 readable = 256 * 1024;
+        auto given = std::make_shared<qint64>(0);
+        XmlFileReading::setPieceReadingForTest([given, readable](int descriptor, char* into, qint64 maxBytes) -> qint64 {
+            if (*given >= readable) {
+                errno = EIO;
+                return -1;
+            }
+            const ssize_t got = ::read(descriptor, into, size_t(std::min(maxBytes, readable - *given)));
+            if (got > 0)
+                *given += got;
+            return qint64(got);
+        });
+        auto restore = qScopeGuard([] { XmlFileReading::setPieceReadingForTest({}); });
+        testsupport::RecordingPrompt prompt;
+        QTranslator translator;
+        if (english) {
+            QVERIFY(translator.load(testsupport::programDir() + QStringLiteral("/EN/Dufa.qm")));
+            QCoreApplication::installTranslator(&translator);
+        }
+        TeskImportDialog flow(false);
+        chooseInFileDialog(15, path);
+        const bool imported = flow.import(&m_db, true);
+        if (english)
+            QCoreApplication::removeTranslator(&translator);
+        QVERIFY(!imported);
+        QCOMPARE(*given, readable);
+        QCOMPARE(prompt.seen().size(), 1);
+        QCOMPARE(prompt.lastText().section(QLatin1Char('|'), 1), told.arg(path));
+        QCOMPARE(matchday::storedClubNames(&m_db), QStringList());
     }
 
     // A competition whose responsible person and one slot's team are not in

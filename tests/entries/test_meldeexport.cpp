@@ -492,6 +492,9 @@ void TestMeldeExport::failuresKeepTheOlderFile_data()
     QTest::newRow("missing folder") << 3
                                     << notWritten.arg(QStringLiteral("%1/fehlt/meldung.xml"),
                                                       QStringLiteral("der Ordner „%1/fehlt“ existiert nicht."));
+    // A folder of the name is no older file that stays.
+    QTest::newRow("a folder in the place of the file")
+        << 4 << notWritten.arg(QStringLiteral("%1/ordner.xml"), QStringLiteral("an ihrer Stelle steht ein Ordner."));
 }
 
 void TestMeldeExport::failuresKeepTheOlderFile()
@@ -513,13 +516,16 @@ void TestMeldeExport::failuresKeepTheOlderFile()
     } else if (failure == 2) {
         // A "folder" that is a file: no temporary file can be made there.
         file = path(QStringLiteral("meldung.xml/meldung.xml"));
-    } else {
+    } else if (failure == 3) {
         file = path(QStringLiteral("fehlt/meldung.xml"));
+    } else {
+        file = path(QStringLiteral("ordner.xml"));
+        QVERIFY(QDir().mkpath(file));
     }
     text.replace(QLatin1String("%1"), m_folder->path());
     testsupport::RecordingPrompt prompt;
-    if (failure < 2)
-        prompt.answerYes();   // replace the older file
+    if (failure < 2 || failure == 4)
+        prompt.answerYes();   // replace what stands there
     auto out = exporter(file);
     QVERIFY(!out->exportLeague(teams(teamIds), club, 2026, 0));
     QVERIFY(out->writtenFile().isEmpty());

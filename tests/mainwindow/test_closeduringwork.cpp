@@ -61,7 +61,8 @@ enum class Work {
     Upgrade,
     CopyOverStandard,
     CompetitionLogos,
-    DocumentPictures
+    DocumentPictures,
+    DocumentPicturesOverOlder
 };
 
 // What a club's administration holds: the entering club with its contact,
@@ -234,7 +235,7 @@ private:
     void takeManyTeams();
     void openFromTheMenu(Work work);
     void openCompetitionWithLogos();
-    void makeDocumentWithPictures();
+    void makeDocumentWithPictures(bool older);
 
 private slots:
     void initTestCase()
@@ -310,6 +311,10 @@ void CloseDuringWorkTest::closeTellsTheWorksEndFirst_data()
     QTest::newRow("a document's pictures")
         << Work::DocumentPictures << close << "Dokument erstellen"
         << "Das Erstellen des Dokuments wurde abgebrochen. Die Datei „overview.pdf“ wurde nicht angelegt.";
+    QTest::newRow("a document's pictures over an older file")
+        << Work::DocumentPicturesOverOlder << close << "Dokument erstellen"
+        << "Das Erstellen des Dokuments wurde abgebrochen. Die Datei „overview.pdf“ wurde nicht geschrieben, die "
+           "ältere Datei dieses Namens bleibt, wie sie war.";
     // Quit's keys, pressed where the keyboard is: during a work of the main
     // window itself and during one of a sub-window of its document area.
     QTest::newRow("database check on opening, Quit's keys")
@@ -351,7 +356,8 @@ void CloseDuringWorkTest::closeTellsTheWorksEndFirst()
     case Work::Upgrade:
     case Work::CopyOverStandard: openFromTheMenu(work); break;
     case Work::CompetitionLogos: openCompetitionWithLogos(); break;
-    case Work::DocumentPictures: makeDocumentWithPictures(); break;
+    case Work::DocumentPictures: makeDocumentWithPictures(false); break;
+    case Work::DocumentPicturesOverOlder: makeDocumentWithPictures(true); break;
     }
     if (QTest::currentTestFailed())
         return;
@@ -516,7 +522,7 @@ void CloseDuringWorkTest::openCompetitionWithLogos()
     QTRY_COMPARE(m_answerer.pending(), 0);
 }
 
-void CloseDuringWorkTest::makeDocumentWithPictures()
+void CloseDuringWorkTest::makeDocumentWithPictures(bool older)
 {
     testsupport::HeldDecoding held;
     TeskDB* db = m_window->database();
@@ -530,14 +536,25 @@ void CloseDuringWorkTest::makeDocumentWithPictures()
                                            held.picture(n).toBase64().constData()));
     const QString path = file(QStringLiteral("overview.pdf"));
     QFile::remove(path);
+    const QByteArray before("%PDF older\n");
+    if (older) {
+        QFile out(path);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        QCOMPARE(out.write(before), qint64(before.size()));
+    }
     auto* dialog = new TeskPrintDialog(nullptr, db, competition);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->show();
     dialog->choiceButtons()->button(0)->click();
     m_answerer.handleNext(dbtest::chooseFile(path));
+    if (older)
+        m_answerer.answer(QMessageBox::Yes); // replace the file
     m_answerer.answer(QMessageBox::Ok); // the document's word
     fromTheEventLoop([dialog] { dialog->pdfButton()->click(); });
-    QVERIFY(!QFile::exists(path));
+    if (older)
+        QCOMPARE(dbtest::fileBytes(path), before);
+    else
+        QVERIFY(!QFile::exists(path));
 }
 
 int main(int argc, char** argv)

@@ -1451,14 +1451,6 @@
         <translation>Creating the document was cancelled.</translation>
     </message>
     <message>
-        <source>Die Datei „%1“ wurde nicht geschrieben, die ältere Datei dieses Namens bleibt, wie sie war.</source>
-        <translation>The file “%1” was not written; the older file of that name stays as it was.</translation>
-    </message>
-    <message>
-        <source>Die Datei „%1“ wurde nicht angelegt.</source>
-        <translation>The file “%1” was not created.</translation>
-    </message>
-    <message>
         <source>Es wurde nichts gedruckt.</source>
         <translation>Nothing was printed.</translation>
     </message>
@@ -2525,6 +2517,49 @@ Do you want to replace it?</translation>
     <message>
         <source>Die benötigte Datei wird heruntergeladen.&lt;br&gt;Dies kann etwas dauern...</source>
         <translation>The file is being downloaded.&lt;br&gt;This may take a while...</translation>
+    </message>
+</context>
+<context>
+    <name>ReadFailure</name>
+    <message>
+        <source>Die Datei „%1“ konnte nicht bis zu ihrem Ende gelesen werden.</source>
+        <translation>The file “%1” could not be read to its end.</translation>
+    </message>
+    <message>
+        <source>Die Datei „%1“ konnte nicht bis zu ihrem Ende gelesen werden: der Datenträger meldet einen Fehler beim Lesen.</source>
+        <translation>The file “%1” could not be read to its end: the disk reports an error while reading.</translation>
+    </message>
+    <message>
+        <source>Die Datei „%1“ konnte nicht bis zu ihrem Ende gelesen werden: das Programm darf sie nicht lesen.</source>
+        <translation>The file “%1” could not be read to its end: the program may not read it.</translation>
+    </message>
+    <message>
+        <source>Die Datei „%1“ konnte nicht bis zu ihrem Ende gelesen werden: ihr Datenträger ist nicht mehr erreichbar.</source>
+        <translation>The file “%1” could not be read to its end: its disk can no longer be reached.</translation>
+    </message>
+    <message>
+        <source>Die Datei „%1“ konnte nicht bis zu ihrem Ende gelesen werden (Fehlernummer %2 des Systems).</source>
+        <translation>The file “%1” could not be read to its end (system error number %2).</translation>
+    </message>
+    <message>
+        <source>Die Datei „%1“ konnte nicht zum Lesen geöffnet werden.</source>
+        <translation>The file “%1” could not be opened for reading.</translation>
+    </message>
+    <message>
+        <source>Die Datei „%1“ konnte nicht zum Lesen geöffnet werden: sie existiert nicht.</source>
+        <translation>The file “%1” could not be opened for reading: it does not exist.</translation>
+    </message>
+    <message>
+        <source>Die Datei „%1“ konnte nicht zum Lesen geöffnet werden: das Programm darf sie nicht lesen.</source>
+        <translation>The file “%1” could not be opened for reading: the program may not read it.</translation>
+    </message>
+    <message>
+        <source>Die Datei „%1“ konnte nicht zum Lesen geöffnet werden: der Datenträger meldet einen Fehler beim Lesen.</source>
+        <translation>The file “%1” could not be opened for reading: the disk reports an error while reading.</translation>
+    </message>
+    <message>
+        <source>Die Datei „%1“ konnte nicht zum Lesen geöffnet werden (Fehlernummer %2 des Systems).</source>
+        <translation>The file “%1” could not be opened for reading (system error number %2).</translation>
     </message>
 </context>
 <context>
@@ -4100,16 +4135,8 @@ systems</translation>
         <translation>No entering club is chosen.</translation>
     </message>
     <message>
-        <source>Sie wurde nicht gespeichert, eine ältere Datei dieses Namens bleibt, wie sie war.</source>
-        <translation>It was not saved; an older file of this name stays as it was.</translation>
-    </message>
-    <message>
-        <source>Der Export wurde abgebrochen. Die Datei „%1“ wurde nicht geschrieben, die ältere Datei dieses Namens bleibt, wie sie war.</source>
-        <translation>The export was cancelled. The file “%1” was not written; the older file of that name stays as it was.</translation>
-    </message>
-    <message>
-        <source>Der Export wurde abgebrochen. Die Datei „%1“ wurde nicht angelegt.</source>
-        <translation>The export was cancelled. The file “%1” was not created.</translation>
+        <source>Der Export wurde abgebrochen.</source>
+        <translation>The export was cancelled.</translation>
     </message>
 </context>
 <context>
@@ -5184,6 +5211,18 @@ marks</translation>
     <message>
         <source>Die Datei „%1“ konnte nicht geschrieben werden.</source>
         <translation>The file “%1” could not be written.</translation>
+    </message>
+    <message>
+        <source>Die Datei „%1“ wurde nicht geschrieben, die ältere Datei dieses Namens bleibt, wie sie war.</source>
+        <translation>The file “%1” was not written; the older file of that name stays as it was.</translation>
+    </message>
+    <message>
+        <source>Die Datei „%1“ wurde nicht angelegt.</source>
+        <translation>The file “%1” was not created.</translation>
+    </message>
+    <message>
+        <source>Sie wurde nicht gespeichert, eine ältere Datei dieses Namens bleibt, wie sie war.</source>
+        <translation>It was not saved; an older file of this name stays as it was.</translation>
     </message>
 </context>
 <context>
