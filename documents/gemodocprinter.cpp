@@ -35,6 +35,14 @@ const double tableStartRoomPercent = 10;
 // Rows at the table's top whose cut moves the whole table instead.
 const int tableHeadRows = 3;
 
+// Marks the cells of the empty rows put in before rows that move to the
+// next page.
+const int pageEndRowProperty = QTextFormat::UserProperty;
+
+// Rounds of page breaks and empty rows: an empty row in a table with
+// borders or cell spacing pushes what follows a little further down.
+const int pageEndRounds = 4;
+
 int pageOf(double y, double pageHeight)
 {
     return int(y / pageHeight);
@@ -45,6 +53,76 @@ double screenDpi()
     if (QScreen* screen = QGuiApplication::primaryScreen())
         return screen->logicalDotsPerInchX();
     return 96.0;
+}
+
+// The first and the last page the content of a table row lies on, from the
+// cells that start in that row; first is -1 when no cell starts there.
+struct RowPages {
+    int first = -1;
+    int last = -1;
+};
+
+RowPages rowPages(QAbstractTextDocumentLayout* layout, QTextTable* table, int row, double pageHeight)
+{
+    RowPages pages;
+    for (int column = 0; column < table->columns(); ++column) {
+        const QTextTableCell cell = table->cellAt(row, column);
+        if (cell.row() != row || cell.column() != column)
+            continue;
+        for (QTextFrame::iterator it = cell.begin(); !it.atEnd(); ++it) {
+            QTextFrame* frame = it.currentFrame();
+            const QRectF box = frame ? layout->frameBoundingRect(frame)
+                                     : layout->blockBoundingRect(it.currentBlock());
+            const int first = pageOf(box.top(), pageHeight);
+            const int last = pageOf(box.top() + box.height(), pageHeight);
+            pages.first = pages.first < 0 ? first : std::min(pages.first, first);
+            pages.last = std::max(pages.last, last);
+        }
+    }
+    return pages;
+}
+
+// Whether a row drawn higher than its content shows it: a cell of the row
+// is centred or set at the bottom of the row's height, or has a
+// background that fills it.
+bool showsRowHeight(QTextTable* table, int row)
+{
+    for (int column = 0; column < table->columns(); ++column) {
+        const QTextTableCell cell = table->cellAt(row, column);
+        if (cell.column() != column || cell.row() + cell.rowSpan() - 1 != row)
+            continue;
+        const QTextTableCellFormat format = cell.format().toTableCellFormat();
+        const QTextCharFormat::VerticalAlignment alignment = format.verticalAlignment();
+        if (alignment == QTextCharFormat::AlignMiddle || alignment == QTextCharFormat::AlignBottom
+            || format.background().style() != Qt::NoBrush)
+            return true;
+    }
+    return false;
+}
+
+bool isPageEndRow(QTextTable* table, int row)
+{
+    return table->cellAt(row, 0).format().hasProperty(pageEndRowProperty);
+}
+
+// Whether a cell covers both rows.
+bool spansRows(QTextTable* table, int upper, int lower)
+{
+    for (int column = 0; column < table->columns(); ++column)
+        if (table->cellAt(upper, column).firstPosition()
+            == table->cellAt(lower, column).firstPosition())
+            return true;
+    return false;
+}
+
+// The tables of a frame and of its frames, nested ones included.
+void collectTables(QTextFrame* frame, QVector<QTextTable*>& tables)
+{
+    for (QTextFrame* child : frame->childFrames()) {
+        if (auto* table = qobject_cast<QTextTable*>(child))
+            tables.append(table);
+        collectTables(child, tables);
+    }
 }
 
 QTextLength scaledLength(const QTextLength& length, double factor)
@@ -213,7 +291,14 @@ bool GemoDocPrinter::paintPages(QPrinter* printer)
 
     m_body->setPageSize(QSizeF(W, available));
     m_scalingPass = false;
-    write(QString(), m_body.get());
+    // Page breaks, then the empty rows at page ends. These move nothing in
+    // a table without borders and cell spacing; in another they push what
+    // follows a little, and the breaks are looked for once more.
+    for (int round = 0; round < pageEndRounds; ++round) {
+        write(QString(), m_body.get());
+        if (!keepRowsAtPageEnds())
+            break;
+    }
 
     const QRectF bodyRect(QPointF(0, 0), m_body->size());
     const int pageCount = m_body->pageCount();
@@ -402,6 +487,10 @@ void GemoDocPrinter::breakTable(QTextTable* table)
         const int last = pageOf(childBox.top() + childBox.height(), P);
         const int position = child ? child->firstPosition() : block.position();
         const QTextTableCell cell = table->cellAt(position);
+        // An empty row put in at a page end has no height, whatever its
+        // line's box says.
+        if (cell.isValid() && isPageEndRow(table, cell.row()))
+            continue;
         // The layout may already have moved one of the first rows to the
         // next page on its own; that parts the table's head just as a cut.
         const bool headParted = cell.isValid() && cell.row() < tableHeadRows
@@ -427,6 +516,70 @@ void GemoDocPrinter::breakTable(QTextTable* table)
             qDebug("add pagebreak to block");
             breakBeforeRow(table, cell.row());
         }
+    }
+}
+
+bool GemoDocPrinter::keepRowsAtPageEnds()
+{
+    // The layout moves a row that does not fit whole to the next page and
+    // stretches the row before it down to the page end: its centred cells
+    // then stand apart from its other cells and its background grows. An
+    // empty row of no height before the moved row takes the stretch.
+    QAbstractTextDocumentLayout* layout = m_body->documentLayout();
+    const double P = m_body->pageSize().height();
+    if (P <= 0)
+        return false;
+    QVector<QTextTable*> tables;
+    collectTables(m_body->rootFrame(), tables);
+    std::vector<std::pair<QTextTable*, int>> moved;
+    bool movesOthers = false;
+    for (QTextTable* table : qAsConst(tables)) {
+        const QRectF box = layout->frameBoundingRect(table);
+        if (pageOf(box.top(), P) == pageOf(box.top() + box.height(), P))
+            continue;
+        const std::size_t before = moved.size();
+        const int firstRow = std::max(1, table->format().headerRowCount() + 1);
+        RowPages above = rowPages(layout, table, firstRow - 1, P);
+        for (int row = firstRow; row < table->rows(); ++row) {
+            const RowPages pages = rowPages(layout, table, row, P);
+            if (above.first >= 0 && above.first == above.last && pages.first > above.last
+                && !isPageEndRow(table, row) && showsRowHeight(table, row - 1)
+                && !spansRows(table, row - 1, row))
+                moved.emplace_back(table, row);
+            if (pages.first >= 0)
+                above = pages;
+        }
+        const QTextTableFormat format = table->format();
+        if (moved.size() > before && (format.border() > 0 || format.cellSpacing() > 0))
+            movesOthers = true;
+    }
+    if (moved.empty())
+        return false;
+    qDebug("empty rows before %d rows moved to the next page", int(moved.size()));
+    // One edit, so that the document is laid out once for all rows; from
+    // the bottom up, so that the rows of a table keep their numbers.
+    QTextCursor edit(m_body.get());
+    edit.beginEditBlock();
+    for (auto it = moved.rbegin(); it != moved.rend(); ++it)
+        insertPageEndRow(it->first, it->second);
+    edit.endEditBlock();
+    return movesOthers;
+}
+
+void GemoDocPrinter::insertPageEndRow(QTextTable* table, int row)
+{
+    table->insertRows(row, 1);
+    QTextTableCellFormat format;
+    format.setTopPadding(0);
+    format.setBottomPadding(0);
+    format.setProperty(pageEndRowProperty, true);
+    QTextBlockFormat noHeight;
+    noHeight.setLineHeight(0, QTextBlockFormat::FixedHeight);
+    for (int column = 0; column < table->columns(); ++column) {
+        QTextTableCell cell = table->cellAt(row, column);
+        cell.setFormat(format);
+        QTextCursor block = cell.firstCursorPosition();
+        block.setBlockFormat(noHeight);
     }
 }
 

@@ -4,8 +4,10 @@
 // content in between. The printer works at its own resolution, so copies of
 // the documents are enlarged by printer over screen resolution (fonts,
 // indents, frames, tables, pictures) and painted with an unscaled painter;
-// tables that a page end would cut get page breaks first. Both steps walk
-// the copies with the document walk. The given documents stay untouched.
+// tables that a page end would cut get page breaks first, and a row moved
+// to the next page leaves the row before it as high as its content. Both
+// steps walk the copies with the document walk. The given documents stay
+// untouched.
 
 #include "documents/gemodocwriter.h"
 
@@ -81,6 +83,11 @@ private:
     void scaleFrameFormat(QTextFrame* frame);
     void breakTable(QTextTable* table);
     void breakBeforeRow(QTextTable* table, int row);
+    // Puts an empty row before every row moved to the next page whose row
+    // before would show the stretch; true when one of them may have moved
+    // what follows (a table with borders or cell spacing).
+    bool keepRowsAtPageEnds();
+    void insertPageEndRow(QTextTable* table, int row);
     std::unique_ptr<QTextDocument> scaledCopy(QTextDocument& source);
     std::unique_ptr<QTextDocument> footerDocument(const QString& footer) const;
     bool paintPages(QPrinter* printer);

@@ -1,12 +1,17 @@
 #include "testmain.h"
+#include "sanitizedbuild.h"
 
 #include "documents/gemodocprinter.h"
+#include "documents/previewprinter.h"
 
 #include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
+#include <QImage>
 #include <QPageLayout>
+#include <QPainter>
+#include <QPicture>
 #include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
@@ -14,6 +19,7 @@
 #include <QTemporaryDir>
 #include <QTextDocument>
 
+#include <algorithm>
 #include <memory>
 
 namespace test_docprinter {
@@ -60,6 +66,57 @@ double wordHeight(const QString& file, const QString& word)
             .arg(QRegularExpression::escape(word)));
     const QRegularExpressionMatch match = box.match(html);
     return match.hasMatch() ? match.captured(2).toDouble() - match.captured(1).toDouble() : -1;
+}
+
+// The top of every word's box, page by page.
+struct Word
+{
+    double top;
+    QString text;
+};
+
+QVector<QVector<Word>> pdfWords(const QString& file)
+{
+    const QString boxes = runTool(QStringLiteral("pdftotext"), { QStringLiteral("-bbox"), file, QStringLiteral("-") });
+    const QRegularExpression item(QStringLiteral("<page |<word [^>]*yMin=\"([0-9.]+)\"[^>]*>([^<]*)</word>"));
+    QVector<QVector<Word>> pages;
+    for (auto it = item.globalMatch(boxes); it.hasNext();) {
+        const QRegularExpressionMatch match = it.next();
+        if (match.captured(0).startsWith(QLatin1String("<page")))
+            pages.append(QVector<Word>());
+        else if (!pages.isEmpty())
+            pages.last().append({ match.captured(1).toDouble(), match.captured(2) });
+    }
+    return pages;
+}
+
+// A table of rows numbered from 0 whose first cell "Ln" stands at the top
+// and whose second cell "Rn" is aligned as given; header: one row that
+// repeats on every page; border: the width of the border and the cell
+// spacing.
+QString alignedRows(int rows, const QString& alignment, bool header, int border)
+{
+    QString html = QStringLiteral("<p>Vorspann</p><table width=\"100%\" border=\"%1\" cellspacing=\"%1\" "
+                                  "cellpadding=\"1\">")
+                       .arg(border);
+    if (header)
+        html += QStringLiteral("<thead><tr><th>Kopf</th><th>Kopf</th></tr></thead>");
+    for (int row = 0; row < rows; ++row)
+        html += QStringLiteral("<tr%1><td>L%2</td><td valign=\"%3\">R%2</td></tr>")
+                    .arg(row % 2 ? QStringLiteral(" bgcolor=\"#e0e0e0\"") : QString())
+                    .arg(row)
+                    .arg(alignment);
+    return html + QStringLiteral("</table><p>Schluss</p>");
+}
+
+// Top margins that put the page ends at several heights within a row. In
+// the sanitizer's build, where every allocation records its stack, one of
+// them runs the same code.
+QVector<double> topMarginsMm()
+{
+    if (testsupport::sanitizedBuild())
+        return { 10.0 };
+    return { 10.0, 11.2, 12.4 };
 }
 
 std::unique_ptr<QPrinter> pdfPrinter(const QString& file)
@@ -374,6 +431,112 @@ private slots:
         // The first three rows stay together.
         QCOMPARE(pageOf(QStringLiteral("R1a")), pageOf(QStringLiteral("R0a")));
         QCOMPARE(pageOf(QStringLiteral("R2a")), pageOf(QStringLiteral("R0a")));
+    }
+
+    // The row before a row that moves to the next page keeps the height of
+    // its content: a cell centred or set at the bottom stays in line with
+    // the cell at the top, also below a header that repeats on every page.
+    // The page ends fall at several heights within a row.
+    void rowBeforeMovedRowStaysInLine_data()
+    {
+        QTest::addColumn<QString>("alignment");
+        QTest::addColumn<bool>("header");
+        QTest::addColumn<int>("border");
+        QTest::newRow("centred") << QStringLiteral("middle") << false << 0;
+        QTest::newRow("at the bottom") << QStringLiteral("bottom") << false << 0;
+        QTest::newRow("centred, header repeated") << QStringLiteral("middle") << true << 0;
+        QTest::newRow("centred, borders and cell spacing") << QStringLiteral("middle") << false << 2;
+    }
+
+    void rowBeforeMovedRowStaysInLine()
+    {
+        QFETCH(QString, alignment);
+        QFETCH(bool, header);
+        QFETCH(int, border);
+        const int rows = 150;
+        QTextDocument document;
+        document.setHtml(test_docprinter::alignedRows(rows, alignment, header, border));
+        for (const double topMm : test_docprinter::topMarginsMm()) {
+            const QString name = file(QStringLiteral("aligned-%1-%2-%3-%4.pdf")
+                                          .arg(alignment).arg(header).arg(border).arg(topMm));
+            auto printer = test_docprinter::pdfPrinter(name);
+            printer->setPageMargins(QMarginsF(10, topMm, 10, 10), QPageLayout::Millimeter);
+            GemoDocPrinter docPrinter;
+            QVERIFY(docPrinter.print(printer.get(), &document, nullptr, QString()));
+            const QVector<QVector<test_docprinter::Word>> pages = test_docprinter::pdfWords(name);
+            QVERIFY(pages.size() >= 3);
+            // Where each cell stands: page and top.
+            QHash<QString, QPair<int, double>> at;
+            for (int page = 0; page < pages.size(); ++page)
+                for (const test_docprinter::Word& word : pages.at(page))
+                    at.insert(word.text, { page, word.top });
+            for (int row = 0; row < rows; ++row) {
+                const QString left = QStringLiteral("L%1").arg(row);
+                const QString right = QStringLiteral("R%1").arg(row);
+                QVERIFY2(at.contains(left) && at.contains(right), qPrintable(left));
+                const QString where = QStringLiteral("top margin %1 mm, row %2: page %3 at %4, page %5 at %6")
+                                          .arg(topMm).arg(row)
+                                          .arg(at.value(left).first + 1).arg(at.value(left).second)
+                                          .arg(at.value(right).first + 1).arg(at.value(right).second);
+                QVERIFY2(at.value(left).first == at.value(right).first
+                             && qAbs(at.value(left).second - at.value(right).second) < 0.5,
+                         qPrintable(where));
+            }
+        }
+    }
+
+    // The shaded row before a row that moves to the next page keeps the
+    // height of every other row: its stripe does not grow to the page end.
+    void stripeBeforeMovedRowKeepsItsHeight()
+    {
+        const int rows = 150;
+        QString html = QStringLiteral("<table width=\"100%\" cellspacing=\"0\" cellpadding=\"1\">");
+        for (int row = 0; row < rows; ++row)
+            html += QStringLiteral("<tr bgcolor=\"%1\"><td width=\"20%\"></td><td>Zeile %2</td></tr>")
+                        .arg(row % 2 ? QStringLiteral("#c0c0c0") : QStringLiteral("#808080"))
+                        .arg(row);
+        html += QStringLiteral("</table>");
+        QTextDocument document;
+        document.setHtml(html);
+        for (const double topMm : test_docprinter::topMarginsMm()) {
+            PreviewPrinter printer;
+            printer.setPageMargins(QMarginsF(10, topMm, 10, 10), QPageLayout::Millimeter);
+            GemoDocPrinter docPrinter;
+            QVERIFY(docPrinter.print(&printer, &document, nullptr, QString()));
+            const QList<const QPicture*> pages = printer.pages();
+            QVERIFY(pages.size() >= 3);
+            // The stripes down the empty first column, page by page.
+            QVector<int> heights;
+            for (const QPicture* page : pages) {
+                QImage image(printer.width(), printer.height(), QImage::Format_RGB32);
+                image.fill(Qt::white);
+                QPainter painter(&image);
+                painter.drawPicture(0, 0, *page);
+                painter.end();
+                const int x = GemoDocPrinter::printableRect(printer).left() + image.width() / 20;
+                QRgb colour = image.pixel(x, 0);
+                int run = 0;
+                for (int y = 0; y < image.height(); ++y) {
+                    const QRgb here = image.pixel(x, y);
+                    if (here == colour) {
+                        ++run;
+                        continue;
+                    }
+                    if (colour == qRgb(0x80, 0x80, 0x80) || colour == qRgb(0xc0, 0xc0, 0xc0))
+                        heights.append(run);
+                    colour = here;
+                    run = 1;
+                }
+            }
+            QVERIFY(heights.size() >= rows);
+            // Most rows are whole in the middle of a page: their height is
+            // the row's height.
+            std::sort(heights.begin(), heights.end());
+            const int row = heights.at(heights.size() / 2);
+            QVERIFY2(heights.last() <= row + 2,
+                     qPrintable(QStringLiteral("top margin %1 mm: a stripe %2 pixels high, a row %3")
+                                    .arg(topMm).arg(heights.last()).arg(row)));
+        }
     }
 };
 

@@ -3,17 +3,28 @@
 // as PDF and XLSX from a running competition.
 #include "testmain.h"
 #include "dialoganswerer.h"
+#include "sanitizedbuild.h"
 
 #include "competitiondocfixture.h"
 
 #include "competition/teskrankingpoints.h"
+#include "documents/previewprinter.h"
 #include "documents/ui/teskcompetitioncreator.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDomDocument>
 #include <QFileDialog>
+#include <QPaintEngine>
+#include <QPainter>
+#include <QPicture>
+#include <QPrinter>
+#include <QRegularExpression>
 #include <QTemporaryDir>
+
+#include <algorithm>
+#include <climits>
+#include <utility>
 
 using docfixture::Player;
 using testsupport::DialogAnswerer;
@@ -38,6 +49,151 @@ QStringList items(const QComboBox* box)
 
 } // namespace
 
+namespace test_matchplan {
+
+// A piece of printed text and where it stands on its page.
+struct Piece
+{
+    double x;
+    double y;
+    QString text;
+};
+using PagePieces = QVector<Piece>;
+
+// The lines of a page: pieces less than tolerance apart in height, joined
+// from left to right.
+QStringList pageLines(PagePieces pieces, double tolerance)
+{
+    std::sort(pieces.begin(), pieces.end(), [](const Piece& a, const Piece& b) { return a.y < b.y; });
+    QStringList lines;
+    for (int i = 0; i < pieces.size();) {
+        int end = i + 1;
+        while (end < pieces.size() && pieces.at(end).y - pieces.at(i).y < tolerance)
+            ++end;
+        PagePieces line = pieces.mid(i, end - i);
+        std::sort(line.begin(), line.end(), [](const Piece& a, const Piece& b) { return a.x < b.x; });
+        QStringList texts;
+        for (const Piece& piece : line)
+            texts << piece.text;
+        lines << texts.join(QLatin1Char(' ')).simplified();
+        i = end;
+    }
+    return lines;
+}
+
+// The words of every page of a PDF file with the tops of their boxes, as an
+// independent reader finds them.
+QVector<PagePieces> pdfPieces(const QString& file)
+{
+    const QString boxes = docfixture::run(QStringLiteral("pdftotext"), { QStringLiteral("-bbox"), file, QStringLiteral("-") });
+    const QRegularExpression item(QStringLiteral("<page |<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\"[^>]*>([^<]*)</word>"));
+    QVector<PagePieces> pages;
+    for (auto it = item.globalMatch(boxes); it.hasNext();) {
+        const QRegularExpressionMatch match = it.next();
+        if (match.captured(0).startsWith(QLatin1String("<page"))) {
+            pages.append(PagePieces());
+        } else if (!pages.isEmpty()) {
+            QString text = match.captured(3);
+            text.replace(QLatin1String("&lt;"), QLatin1String("<")).replace(QLatin1String("&gt;"), QLatin1String(">"))
+                .replace(QLatin1String("&amp;"), QLatin1String("&"));
+            pages.last().append({ match.captured(1).toDouble(), match.captured(2).toDouble(), text });
+        }
+    }
+    return pages;
+}
+
+// Notes every text drawn on it with its baseline in device pixels.
+class TextEngine : public QPaintEngine
+{
+public:
+    TextEngine()
+        : QPaintEngine(QPaintEngine::AllFeatures)
+    {
+    }
+    bool begin(QPaintDevice*) override { return true; }
+    bool end() override { return true; }
+    Type type() const override { return QPaintEngine::User; }
+    void updateState(const QPaintEngineState& state) override
+    {
+        if (state.state() & QPaintEngine::DirtyTransform)
+            m_transform = state.transform();
+    }
+    void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
+    void drawTextItem(const QPointF& p, const QTextItem& item) override
+    {
+        const QPointF at = m_transform.map(p);
+        pieces.append({ at.x(), at.y(), item.text() });
+    }
+
+    PagePieces pieces;
+
+private:
+    QTransform m_transform;
+};
+
+// A device of the size and resolution of a page picture, to play the
+// picture back on.
+class TextDevice : public QPaintDevice
+{
+public:
+    explicit TextDevice(const QPaintDevice& page)
+        : m_page(page)
+    {
+    }
+    QPaintEngine* paintEngine() const override { return &m_engine; }
+    PagePieces take() { return std::exchange(m_engine.pieces, {}); }
+
+protected:
+    int metric(PaintDeviceMetric metric) const override
+    {
+        switch (metric) {
+        case PdmWidth: return m_page.width();
+        case PdmHeight: return m_page.height();
+        case PdmWidthMM: return m_page.widthMM();
+        case PdmHeightMM: return m_page.heightMM();
+        case PdmDpiX:
+        case PdmPhysicalDpiX: return m_page.logicalDpiX();
+        case PdmDpiY:
+        case PdmPhysicalDpiY: return m_page.logicalDpiY();
+        case PdmDepth: return 32;
+        case PdmNumColors: return INT_MAX;
+        case PdmDevicePixelRatio: return 1;
+        case PdmDevicePixelRatioScaled: return int(QPaintDevice::devicePixelRatioFScale());
+        }
+        return 0;
+    }
+
+private:
+    const QPaintDevice& m_page;
+    mutable TextEngine m_engine;
+};
+
+// Top margins that put the page ends at several heights within a row. In
+// the sanitizer's build, where every allocation records its stack, one of
+// them runs the same code.
+QVector<double> topMarginsMm()
+{
+    if (testsupport::sanitizedBuild())
+        return { 10.0 };
+    return { 10.0, 11.2, 12.4 };
+}
+
+// The text of every page picture a printer recorded.
+QVector<PagePieces> picturePieces(const PreviewPrinter& printer)
+{
+    QVector<PagePieces> pages;
+    TextDevice device(printer);
+    for (const QPicture* picture : printer.pages()) {
+        QPainter painter(&device);
+        painter.drawPicture(0, 0, *picture);
+        painter.end();
+        pages.append(device.take());
+    }
+    return pages;
+}
+
+} // namespace test_matchplan
+
 class TestMatchPlan : public QObject
 {
     Q_OBJECT
@@ -56,6 +212,8 @@ private slots:
     void oneGroupByFlatIndex();
     void schedulePages();
     void pdfAndSpreadsheet();
+    void rowsWholeAtPageEnds_data();
+    void rowsWholeAtPageEnds();
 
 private:
     // A tournament of four teams: day "Vorrunde" with two groups (the first
@@ -403,6 +561,87 @@ void TestMatchPlan::pdfAndSpreadsheet()
     for (const QString& expected : { QStringLiteral("Kunstrad <Co> 1"), QStringLiteral("Team D"),
                                      QStringLiteral("Mannschaften"), QStringLiteral("Spiele") })
         QVERIFY2(all.contains(expected), qPrintable(expected + QStringLiteral("\n--- in ---\n") + all));
+}
+
+// A running group of 400 matches printed over many pages: the last row of
+// every page stands in one line like every other row (number, teams and
+// result at one height), and a row that does not fit starts the next page
+// whole. The page ends fall at several heights within a row.
+void TestMatchPlan::rowsWholeAtPageEnds_data()
+{
+    QTest::addColumn<bool>("pictures");
+    QTest::newRow("printer pages (PDF)") << false;
+    QTest::newRow("page pictures of the preview") << true;
+}
+
+void TestMatchPlan::rowsWholeAtPageEnds()
+{
+    QFETCH(bool, pictures);
+    // Points in the PDF, pixels in the pictures: the texts of one line
+    // stand at one height.
+    const double tolerance = 0.5;
+
+    TeskCompetition c(m_data.db.get(), QStringLiteral("Hallenliga"));
+    c.type = 1;
+    c.state = 3;
+    c.discipline = 1;
+    const int teams = 12;
+    for (int slot = 1; slot <= teams; ++slot)
+        c.setTeamId(slot, m_data.addTeam(QStringLiteral("Team%1").arg(slot, 2, 10, QLatin1Char('0')), 1, {}));
+    const int matches = 400;
+    for (int number = 1; number <= matches; ++number) {
+        const int first = number % teams;
+        const int second = (first + 1 + number % (teams - 1)) % teams;
+        const QString result = number % 2 ? QStringLiteral("%1:%2").arg(number % 5).arg(number % 3) : QString();
+        c.addMatch(1, 1, docfixture::match(number, first + 1, second + 1, result));
+    }
+    PlanCreator creator(m_data.db.get(), c);
+    creator.createDocument();
+    QTemporaryDir dir(testsupport::homePath() + QStringLiteral("/out-XXXXXX"));
+    QVERIFY(dir.isValid());
+
+    const QRegularExpression dash(QStringLiteral("(^| )-( |$)"));
+    const QRegularExpression team(QStringLiteral("\\bTeam\\d\\d\\b"));
+    const QRegularExpression whole(QStringLiteral("^(\\d+) Team\\d\\d - Team\\d\\d (\\d+ : \\d+|:)$"));
+    for (const double topMm : test_matchplan::topMarginsMm()) {
+        const QMarginsF margins(10, topMm, 10, 10);
+        QVector<test_matchplan::PagePieces> pages;
+        if (pictures) {
+            PreviewPrinter printer;
+            printer.setPageMargins(margins, QPageLayout::Millimeter);
+            creator.print(&printer);
+            pages = test_matchplan::picturePieces(printer);
+        } else {
+            const QString pdf = dir.filePath(QStringLiteral("plan-%1.pdf").arg(topMm));
+            QPrinter printer(QPrinter::HighResolution);
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(pdf);
+            printer.setPageMargins(margins, QPageLayout::Millimeter);
+            creator.print(&printer);
+            pages = test_matchplan::pdfPieces(pdf);
+        }
+        QVERIFY2(pages.size() >= 8, qPrintable(QString::number(pages.size())));
+
+        QVector<int> seen(matches + 1, 0);
+        for (int page = 0; page < pages.size(); ++page) {
+            for (const QString& line : test_matchplan::pageLines(pages.at(page), tolerance)) {
+                // A match row has the dash between the teams; the two teams
+                // of a match stand in no other line.
+                if (!line.contains(dash) && line.count(team) < 2)
+                    continue;
+                const QRegularExpressionMatch row = whole.match(line);
+                QVERIFY2(row.hasMatch(), qPrintable(QStringLiteral("top margin %1 mm, page %2: '%3'")
+                                                         .arg(topMm).arg(page + 1).arg(line)));
+                const int number = row.captured(1).toInt();
+                QVERIFY2(number >= 1 && number <= matches, qPrintable(line));
+                ++seen[number];
+            }
+        }
+        for (int number = 1; number <= matches; ++number)
+            QVERIFY2(seen.at(number) == 1,
+                     qPrintable(QStringLiteral("top margin %1 mm: match %2 printed %3 times")
+                                    .arg(topMm).arg(number).arg(seen.at(number))));
+    }
 }
 
 int main(int argc, char** argv) { return testsupport::runTest<TestMatchPlan>(argc, argv); }
