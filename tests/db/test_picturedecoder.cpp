@@ -1068,9 +1068,11 @@ void TestPictureDecoder::greetingWithinItsTimeIsNoLateStart_data()
     QTest::newRow("holding this program back past two periods of its greeting, then greeting")
         << "faulty-heldstart" << 0 << 1000 << true;
     // Three periods of its greeting, not four, whatever the picture's time:
-    // working for 1.5 s is past three periods of 0.45 s, within four.
+    // working for 1.5 s is past three periods of 0.4 s, within four. The
+    // 0.3 s past the third are room for its last look, which a busy machine
+    // may hold back until the greeting is there (and then takes it).
     QTest::newRow("working for 1.5 s, past three periods of its greeting")
-        << "faulty-busystart" << 10000 << 450 << false;
+        << "faulty-busystart" << 10000 << 400 << false;
 }
 
 void TestPictureDecoder::greetingWithinItsTimeIsNoLateStart()
