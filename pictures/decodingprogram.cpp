@@ -265,18 +265,19 @@ DecodingProgram::Readiness DecodingProgram::awaitGreeting(qint64 deadline)
     // from there.
     auto* bytes = reinterpret_cast<char*>(&greeting);
     qint64 got = 0;
+    qint64 until = m_greetingMilliseconds > 0 ? m_startedAt + m_greetingMilliseconds : deadline;
     for (int period = 1;; ++period) {
-        const qint64 until = m_greetingMilliseconds > 0
-            ? qMin(deadline, m_startedAt + qint64(period) * m_greetingMilliseconds)
-            : deadline;
         if (receive(bytes + got, qint64(sizeof greeting) - got, until, &got))
             break;
         // Still starting at its greeting's time (it runs, waits for the
         // processor, or its processor time grew: a busy machine), it is
         // given the time again, a few times; one asleep is late.
-        if (m_greetingMilliseconds <= 0 || period >= m_greetingPeriods || until >= deadline
-            || decodingprogram::now() < until || !workedSinceLastLook(m_greetingWorkSeconds))
+        if (m_greetingMilliseconds <= 0 || period >= m_greetingPeriods || decodingprogram::now() < until
+            || !workedSinceLastLook(m_greetingWorkSeconds))
             return noGreeting(until);
+        // From this look: one the machine held back past the end of the
+        // next period would judge the program on a moment.
+        until = decodingprogram::now() + m_greetingMilliseconds;
     }
     if (greeting.magic != decodingexchange::greetingMagic) {
         stop();

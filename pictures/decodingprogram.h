@@ -35,8 +35,8 @@ public:
         int greetingMilliseconds = 0;
         // One still starting at that time (it runs or waits for the
         // processor, or its processor time grew by at least
-        // greetingWorkSeconds: a busy machine) is given the time again, up
-        // to this many periods in all.
+        // greetingWorkSeconds: a busy machine) is given the time again from
+        // then, up to this many periods in all.
         int greetingPeriods = 1;
         double greetingWorkSeconds = 0;
     };
@@ -104,8 +104,9 @@ public:
     // Whether it may be given pictures: its greeting, the first it
     // writes, says its filter is in place, and the system says the same of
     // it (its status: "Seccomp: 2"; the sanitizer build sets no filter).
-    // The greeting is awaited until its time from the start (see Limits:
-    // periods of it while the program works), and the deadline.
+    // The greeting is awaited until its time from the start, given again
+    // from each look at its end while the program works (see Limits);
+    // without such a time, until the deadline.
     enum class Readiness {
         Ready,
         // Its filter did not load, or it says it did and did not: it is

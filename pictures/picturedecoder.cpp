@@ -856,7 +856,10 @@ bool PictureDecoder::givenMoreTime(Batch& batch, int p)
         return false;
     }
     ++batch.periods[p];
-    batch.deadlines[p] += wall;
+    // From this look, not from the period's end: a look the machine held
+    // back past the end of the next period would judge the program on a
+    // moment, and a slow one would pass for one that hangs.
+    batch.deadlines[p] = QDeadlineTimer::current().deadline() + wall;
     return true;
 }
 

@@ -46,9 +46,10 @@
 // still) is treated alike: none of its kind is started again in the run,
 // said once, so that a listing of hundreds of logos does not wait for
 // each. One still working at the wall-clock time is slow, not hanging (a
-// busy machine): it is given the time again a few times, and past that its
-// picture is not read this time, remembered neither way, and the program's
-// kind stays.
+// busy machine): it is given the time again a few times (each from the
+// look that finds it working, however late the machine let that come), and
+// past that its picture is not read this time, remembered neither way, and
+// the program's kind stays.
 
 #include "pictures/decodingexchange.h"
 #include "pictures/picturereader.h"

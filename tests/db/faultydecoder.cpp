@@ -16,7 +16,9 @@
 // "splitgreeting" it writes half its greeting, works 1.5 s, then the rest;
 // with
 // "busystart" it greets after working 1.5 s of wall-clock time with short
-// pauses (a start a busy machine holds back); with "starving" it
+// pauses (a start a busy machine holds back); with "heldstart" it holds the
+// program that started it back for 3 s of its own work first (see "held"
+// below), then greets; with "starving" it
 // answers no picture, working on each without end (as "starved" below:
 // a toolkit's program that a busy machine holds back); with "strictended" it
 // enters seccomp's strict
@@ -86,7 +88,14 @@
 //               then the rest; "dribble" alone never sends the rest (a busy
 //               machine holds its transfer back); "dribble once PATH" does
 //               so only where the file PATH is not there yet (it makes it),
-//               else answers at once
+//               else answers at once; "dribble held MS" holds the program
+//               back (as "held MS" does) once the half is sent, then works
+//               on without end, never sending the rest
+//   "held MS"   stops the program that started it (a busy machine holds its
+//               thread back while the decoding program works) for MS
+//               milliseconds of work as "starved MS" does, lets it go on,
+//               sleeps 0.1 s (a pause longer than its others), then works
+//               on without end, answering nothing
 //   "tell request" (anywhere in the bytes) writes the sides it was asked
 //               for to its error output ("asked for SHOWN of at most LONGEST
 //               a side"), then answers the red picture of 2 x 2
@@ -230,13 +239,33 @@ void* sleepWithoutEnd(void*)
         ::pause();
 }
 
+// The process that started this one, as it was at the start: a stand-in
+// whose starter ended stops no other.
+pid_t starter = 0;
+
+// "held ...": see above. The starter is stopped while this one works, as a
+// busy machine gives the starter's thread no time; let go on, it finds its
+// waits ended long ago, while this one sleeps.
+void holdStarterBack(int milliseconds)
+{
+    if (starter <= 1 || ::getppid() != starter || ::kill(starter, SIGSTOP) != 0)
+        return;
+    starve(milliseconds);
+    ::kill(starter, SIGCONT);
+    const timespec pause{0, 100 * 1000 * 1000};
+    ::nanosleep(&pause, nullptr);
+}
+
 // "dribble ...": see above. False when the answer could not be written.
 bool dribble(const QByteArray& command)
 {
     const int end = command.indexOf('\n');
     const QList<QByteArray> words = command.left(end < 0 ? command.size() : end).split(' ');
     int milliseconds = -1;
-    if (words.size() > 2 && words.at(1) == "once") {
+    int held = 0;
+    if (words.size() > 2 && words.at(1) == "held") {
+        held = words.at(2).toInt();
+    } else if (words.size() > 2 && words.at(1) == "once") {
         const int made = ::open(words.at(2).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
         if (made >= 0)
             ::close(made);
@@ -249,6 +278,8 @@ bool dribble(const QByteArray& command)
     red.fill(rgb(255, 0, 0));
     if (!answerPicture(red, false))
         return false;
+    if (held > 0)
+        holdStarterBack(held);
     if (milliseconds != 0)
         starve(milliseconds);
     const qint64 half = red.sizeInBytes() / 2;
@@ -325,6 +356,7 @@ bool waitForFile(const QByteArray& path)
 
 int main(int, char** argv)
 {
+    starter = ::getppid();
     const bool toolkit = std::strstr(argv[0], "toolkit") != nullptr;
     if (std::strstr(argv[0], "nofilter")) {
         static const char line[] = "the decoding program could not give up its rights; it decodes nothing\n";
@@ -370,6 +402,8 @@ int main(int, char** argv)
     }
     if (std::strstr(argv[0], "busystart"))
         starve(1500);
+    if (std::strstr(argv[0], "heldstart"))
+        holdStarterBack(3000);
     if (std::strstr(argv[0], "strictended")) {
         ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_STRICT);
         ::syscall(SYS_getpid);
@@ -506,6 +540,9 @@ int main(int, char** argv)
             red.fill(rgb(255, 0, 0));
             if (!answerPicture(red, true))
                 return 0;
+        } else if (bytes.startsWith("held ")) {
+            holdStarterBack(bytes.mid(5).split(' ').first().toInt());
+            starve(-1);
         } else if (bytes == "starved" || bytes.startsWith("starved ")) {
             const QList<QByteArray> words = bytes.split(' ');
             starve(words.size() > 1 ? words.at(1).toInt() : -1);

@@ -74,6 +74,8 @@ private slots:
     void slowPastItsTimeIsNotReadThisTime();
     void slowPictureHasThreePeriods_data();
     void slowPictureHasThreePeriods();
+    void heldBackPastItsPeriodsIsNotReadThisTime_data();
+    void heldBackPastItsPeriodsIsNotReadThisTime();
     void everydayPicturesNeedNoToolkitProgram_data();
     void everydayPicturesNeedNoToolkitProgram();
     void otherPicturesGoToTheToolkitProgram_data();
@@ -1046,7 +1048,10 @@ void TestPictureDecoder::slowFirstStartIsTriedAgain()
 // at that time (a busy machine holds it back) is given it again, as a slow
 // picture is: a program that greets after more than a picture's wall-clock
 // time, or in its greeting's second period while it works, is no late
-// start, and its picture is read, in its whole time from then.
+// start, and its picture is read, in its whole time from then. Also where
+// the machine held this program back past the end of the greeting's
+// second period while the decoding program worked: the time is given again
+// from the look that comes late, not judged on the moment left of it.
 void TestPictureDecoder::greetingWithinItsTimeIsNoLateStart_data()
 {
     QTest::addColumn<QString>("name");
@@ -1060,10 +1065,14 @@ void TestPictureDecoder::greetingWithinItsTimeIsNoLateStart_data()
     QTest::newRow("working for 1.5 s, past its greeting's time") << "faulty-busystart" << 0 << 1000 << true;
     QTest::newRow("half a greeting, then working past its greeting's time")
         << "faulty-splitgreeting" << 0 << 1000 << true;
+    QTest::newRow("holding this program back past two periods of its greeting, then greeting")
+        << "faulty-heldstart" << 0 << 1000 << true;
     // Three periods of its greeting, not four, whatever the picture's time:
-    // working for 1.5 s is past three periods of 0.45 s, within four.
+    // working for 1.5 s is past three periods of 0.4 s, within four. The
+    // 0.3 s past the third are room for its last look, which a busy machine
+    // may hold back until the greeting is there (and then takes it).
     QTest::newRow("working for 1.5 s, past three periods of its greeting")
-        << "faulty-busystart" << 10000 << 450 << false;
+        << "faulty-busystart" << 10000 << 400 << false;
 }
 
 void TestPictureDecoder::greetingWithinItsTimeIsNoLateStart()
@@ -1349,6 +1358,40 @@ void TestPictureDecoder::slowPictureHasThreePeriods()
     const int started = decoder.startedPrograms();
     QCOMPARE(PictureReader::readShown(bytes, what, 64).outcome, PictureReader::Outcome::NotReadThisTime);
     QCOMPARE(decoder.startedPrograms(), started + 1);
+}
+
+// A decoding program that works while the machine holds this program back
+// past more than one of the picture's periods (its waits all ended when it
+// goes on) is slow, not hanging: each period is given from the look that
+// gives it, so no look judges the program on a moment. Past its periods the
+// picture is not read this time, remembered neither way; with no answer
+// yet, and with its pixels on their way.
+void TestPictureDecoder::heldBackPastItsPeriodsIsNotReadThisTime_data()
+{
+    QTest::addColumn<QByteArray>("fault");
+    QTest::newRow("no answer yet") << QByteArray("held 1000");
+    QTest::newRow("pixels on their way") << QByteArray("dribble held 1000");
+}
+
+void TestPictureDecoder::heldBackPastItsPeriodsIsNotReadThisTime()
+{
+    QFETCH(QByteArray, fault);
+    using namespace test_picturedecoder;
+    PictureDecoder& decoder = PictureDecoder::instance();
+    QCOMPARE(PictureDecoder::maxSlowWallPeriods, 3);
+    // The stand-in holds this program back for more than the three periods.
+    decoder.setLimitsForTest(shortWallLimits(300));
+    decoder.setProgram(faultyProgram());
+    LogCapture log;
+    const PictureReader::Picture picture = PictureReader::readShown(fault, what, 64);
+    const QStringList refused = log.containing(QStringLiteral("picture refused"));
+    QVERIFY(picture.image.isNull());
+    QVERIFY2(picture.outcome == PictureReader::Outcome::NotReadThisTime, qPrintable(refused.join(QLatin1Char('\n'))));
+    QCOMPARE(refused.size(), 1);
+    QVERIFY2(refused.first().startsWith(QLatin1String("picture refused (test picture): not read this time")),
+             qPrintable(refused.first()));
+    PictureReader::Picture before;
+    QVERIFY(!decoder.known(RecordPicture(fault), what, PictureReader::maxSide, 64, before));
 }
 
 // PNGs and JPEGs in sRGB, or of no stated colours, are read by the lean
