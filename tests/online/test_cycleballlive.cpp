@@ -1419,10 +1419,10 @@ void TestCycleballLive::answerPassesOnOnlyWhatChanged()
         results.insert(row, QStringLiteral("%1:0|%1:1").arg(row % 5));
     QMap<int, QString> oneChanged = results;
     oneChanged.insert(7, QStringLiteral("2:0|9:1"));
-    m_server->setAnswers(test_cycleballlive::matchdayPath(1),
-                         { test_cycleballlive::matchdayAnswer(test_cycleballlive::bigGames(count, results)),
-                           test_cycleballlive::matchdayAnswer(test_cycleballlive::bigGames(count, results)),
-                           test_cycleballlive::matchdayAnswer(test_cycleballlive::bigGames(count, oneChanged)) });
+    // Each read's answer stands until the next is set: a read the engine
+    // tries again on a busy machine gets the same.
+    m_server->setAnswer(test_cycleballlive::matchdayPath(1),
+                        test_cycleballlive::matchdayAnswer(test_cycleballlive::bigGames(count, results)));
     TeskMatchGroupEdit panel(nullptr, league.group(1, 1), 1, TeskMatchGroupEdit::Current);
     QPushButton* button = test_cycleballlive::serviceSwitch(&panel);
     QVERIFY(button);
@@ -1450,6 +1450,8 @@ void TestCycleballLive::answerPassesOnOnlyWhatChanged()
     QCOMPARE(changed.count(), 0);
     QCOMPARE(forwarded.count(), 0);
 
+    m_server->setAnswer(test_cycleballlive::matchdayPath(1),
+                        test_cycleballlive::matchdayAnswer(test_cycleballlive::bigGames(count, oneChanged)));
     link->pollCycleball();
     QTRY_COMPARE_WITH_TIMEOUT(handedOn.count(), 2, testsupport::machineWaitMs);
     QCOMPARE(changed.count(), 1);
@@ -1479,16 +1481,17 @@ void TestCycleballLive::readsOfALargeDayKeepTheLogSmall()
     RecordingPrompt prompt;
     test_cycleballlive::League league;
     league.addGroup(1, 1, test_cycleballlive::bigPairings(count));
-    QList<LoopbackAnswer> answers;
-    for (int read = 0; read <= reads; ++read) {
+    // The answer of each read, standing until the next is set: a read the
+    // engine tries again on a busy machine gets the same.
+    const auto answerOfRead = [count, oneResultChangesEachRead](int read) {
         QMap<int, QString> results;
         for (int row = 0; row < 200; ++row)
             results.insert(row, QStringLiteral("%1:0|%1:1").arg(row % 5));
         if (oneResultChangesEachRead)
             results.insert(read, QStringLiteral("0:0|%1:%1").arg(read + 10));
-        answers << test_cycleballlive::matchdayAnswer(test_cycleballlive::bigGames(count, results));
-    }
-    m_server->setAnswers(test_cycleballlive::matchdayPath(1), answers);
+        return test_cycleballlive::matchdayAnswer(test_cycleballlive::bigGames(count, results));
+    };
+    m_server->setAnswer(test_cycleballlive::matchdayPath(1), answerOfRead(0));
     TeskMatchGroupEdit panel(nullptr, league.group(1, 1), 1, TeskMatchGroupEdit::Current);
     // As the competition window does at every change.
     connect(&panel, &TeskMatchGroupEdit::matchesChanged, &panel, [&panel] {
@@ -1510,6 +1513,7 @@ void TestCycleballLive::readsOfALargeDayKeepTheLogSmall()
     {
         LogCapture log;
         for (int read = 1; read <= reads; ++read) {
+            m_server->setAnswer(test_cycleballlive::matchdayPath(1), answerOfRead(read));
             link->pollCycleball();
             QTRY_COMPARE_WITH_TIMEOUT(handedOn.count(), read, testsupport::machineWaitMs);
         }
