@@ -129,7 +129,7 @@ bool copyFileReplacing(const QString& from, const QString& to, QString* why)
     }
     errno = 0;
     if (!target.commit()) {
-        failure = WriteFailure::text(target, errno);
+        failure = WriteFailure::notCommitted(target, errno);
         return failed();
     }
     QFile::setPermissions(to, QFile::permissions(from));

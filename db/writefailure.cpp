@@ -142,7 +142,12 @@ QString WriteFailure::commit(QSaveFile& file, const QString& failure)
     errno = 0;
     if (file.commit())
         return QString();
-    return text(file, errno);
+    return notCommitted(file, errno);
+}
+
+QString WriteFailure::notCommitted(const QSaveFile& file, int errorNumber)
+{
+    return text(file.fileName(), file.error(), errorNumber);
 }
 
 QString WriteFailure::save(const QString& path, const QByteArray& data)

@@ -56,6 +56,9 @@ public:
     // before (failure, or an error of the file) is not saved: the sentence
     // tells that failure. A failed file is discarded.
     static QString commit(QSaveFile& file, const QString& failure = QString());
+    // The sentence for a save file whose commit failed, right after it: the
+    // commit has closed the file, which is no refused open.
+    static QString notCommitted(const QSaveFile& file, int errorNumber);
     // Writes data as the whole file at path through a save file; empty
     // when saved, else the sentence, made at the moment of the failure.
     static QString save(const QString& path, const QByteArray& data);

@@ -73,11 +73,19 @@ bool GemoCsvWriter::endDocument()
     // The system's reason of a write cut short (a full disk, a limit of the
     // file size) is known only right after it.
     errno = 0;
-    const bool ok = m_file->write(m_out) == m_out.size() && m_file->commit();
-    if (!ok)
-        failed(errno);
+    const bool written = m_file->write(m_out) == m_out.size();
     m_out.clear();
-    return ok;
+    if (!written) {
+        failed(errno);
+        return false;
+    }
+    errno = 0;
+    if (m_file->commit())
+        return true;
+    // Closed by its commit: no refused open.
+    m_errorString = WriteFailure::notCommitted(*m_file, errno);
+    m_file.reset();
+    return false;
 }
 
 void GemoCsvWriter::failed(int errorNumber)

@@ -695,7 +695,11 @@ QString TeskMeldeExport::writeFailure(const QFileDevice& file, int errorNumber)
 {
     // Only a complete file replaces the chosen one: an older file of the
     // name is kept, and only then is there one to name.
-    const QString failure = WriteFailure::text(file, errorNumber);
+    return withOlderKept(WriteFailure::text(file, errorNumber), file);
+}
+
+QString TeskMeldeExport::withOlderKept(const QString& failure, const QFileDevice& file)
+{
     const QString kept = WriteFailure::olderKept(file.fileName());
     return kept.isEmpty() ? failure : failure + QLatin1Char(' ') + kept;
 }
@@ -742,7 +746,7 @@ bool TeskMeldeExport::saveDocument()
     errno = 0;
     const bool written = m_file->commit();
     const int reason = written ? 0 : errno;
-    const QString error = written ? QString() : writeFailure(*m_file, reason);
+    const QString error = written ? QString() : withOlderKept(WriteFailure::notCommitted(*m_file, reason), *m_file);
     const QString fileName = m_file->fileName();
     m_writer.reset();
     m_file.reset();

@@ -94,6 +94,8 @@ public:
     // is the system's reason (errno) where the failed write left it, 0
     // where it is not known.
     static QString writeFailure(const QFileDevice& file, int errorNumber = 0);
+    // failure, followed where one stands by the older file that stays.
+    static QString withOlderKept(const QString& failure, const QFileDevice& file);
 
 private:
     // False, with the reason told, for an entry the file would be refused

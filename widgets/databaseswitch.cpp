@@ -544,7 +544,7 @@ bool DatabaseSwitch::replaceStandardDB(QWidget* window, GemoDB* db, const QStrin
     db->close();
     errno = 0;
     if (!copy.commit()) {
-        const QString failure = WriteFailure::text(copy, errno);
+        const QString failure = WriteFailure::notCommitted(copy, errno);
         if (!previous.isEmpty() && db->open(previous, false))
             GemoProps::instance()->setDB(db);
         return refuse(failure);
